@@ -1,0 +1,209 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Animation.h"
+#include "platform/Behaviour.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Time.h"
+
+namespace engine {
+
+Scene::Scene(std::string name, int buildIndex)
+    : name_(std::move(name)), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+
+Scene::~Scene() {
+    // Unload: every created behaviour hears OnDestroy, then objects go, latest first.
+    destroying_ = true;
+    for (Behaviour* b : behaviours_) {
+        if (b && b->awakeCalled_) b->OnDestroy();
+    }
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        if (*it) (*it)->transform_.DetachFromParent();
+    }
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        if (!*it) continue;
+        Slot& slot = slots_[(*it)->id().index];
+        slot.object.reset();
+    }
+    behaviours_.clear();
+    animations_.clear();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    std::uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    Slot& slot = slots_[index];
+    ++slot.generation;
+    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+    GameObject& obj = *slot.object;
+    obj.orderIndex_ = order_.size();
+    order_.push_back(&obj);
+    ++liveCount_;
+    if (parent) {
+        ++buildDepth_; // keep creation entries for the caller's next flush
+        obj.transform().SetParent(parent, false);
+        --buildDepth_;
+    }
+    return obj;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                               Transform* parent) {
+    ++buildDepth_;
+    GameObject& root = prefab.Build(*this);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    if (parent) root.transform().SetParent(parent, true);
+    --buildDepth_;
+    FlushCreation();
+    return root;
+}
+
+void Scene::Destroy(GameObject& object, float delay) {
+    if (delay <= 0.0f) {
+        if (object.destroyPending_) return;
+        object.destroyPending_ = true;
+        destroyQueue_.push_back(object.id());
+    } else {
+        timedDestroy_.push_back({object.id(), Time::time() + static_cast<double>(delay)});
+    }
+}
+
+GameObject* Scene::Get(ObjectId id) const {
+    if (id.generation == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[id.index];
+    return slot.generation == id.generation ? slot.object.get() : nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (GameObject* o : order_) {
+        if (o && o->activeInHierarchy() && o->tag() == tag) return o;
+    }
+    return nullptr;
+}
+
+void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    for (GameObject* o : order_) {
+        if (o && o->activeInHierarchy() && o->tag() == tag) out.push_back(o);
+    }
+}
+
+GameObject* Scene::FindByName(std::string_view name) const {
+    for (GameObject* o : order_) {
+        if (o && o->activeInHierarchy() && o->name() == name) return o;
+    }
+    return nullptr;
+}
+
+void Scene::Activate() {
+    if (live_) return;
+    live_ = true;
+    for (Behaviour* b : behaviours_) {
+        if (b && !b->awakeCalled_ && b->gameObject().activeInHierarchy()) RequestAwake(*b);
+    }
+    FlushCreation();
+}
+
+void Scene::RequestAwake(Behaviour& b) {
+    if (b.awakeCalled_ || b.awakeQueued_) return;
+    b.awakeQueued_ = true;
+    pendingAwake_.push_back(&b);
+}
+
+void Scene::FlushCreation() {
+    if (!live_ || buildDepth_ > 0 || destroying_) return;
+    while (!pendingAwake_.empty()) {
+        std::vector<Behaviour*> batch;
+        batch.swap(pendingAwake_);
+        for (Behaviour* b : batch) {
+            b->awakeQueued_ = false;
+            if (b->awakeCalled_ || !b->gameObject().activeInHierarchy()) continue;
+            b->awakeCalled_ = true;
+            b->Awake();
+        }
+    }
+}
+
+void Scene::FlushDestruction() {
+    if (!timedDestroy_.empty()) {
+        constexpr double kTimeEpsilon = 1e-6;
+        double now = Time::time();
+        for (std::size_t i = 0; i < timedDestroy_.size();) {
+            if (now + kTimeEpsilon >= timedDestroy_[i].at) {
+                if (GameObject* o = Get(timedDestroy_[i].id)) Destroy(*o);
+                timedDestroy_.erase(timedDestroy_.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    // OnDestroy entries may destroy more objects: keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<ObjectId> queue;
+        queue.swap(destroyQueue_);
+        for (ObjectId id : queue) {
+            if (GameObject* o = Get(id)) DestroyNow(*o);
+        }
+    }
+    Compact();
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    // Children first, so that each object's components still see their parent while they go.
+    std::vector<Transform*> children = object.transform().children();
+    for (Transform* c : children) DestroyNow(c->gameObject());
+    for (auto& c : object.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awakeCalled_) b->OnDestroy();
+    }
+    object.transform().DetachFromParent();
+    if (mainCamera_ == object.id()) mainCamera_ = {};
+    order_[object.orderIndex_] = nullptr;
+    holesInOrder_ = true;
+    Slot& slot = slots_[object.id().index];
+    std::uint32_t index = object.id().index;
+    slot.object.reset();
+    freeSlots_.push_back(index);
+    --liveCount_;
+}
+
+void Scene::RegisterBehaviour(Behaviour& b) {
+    b.inScene_ = true;
+    b.sceneIndex_ = behaviours_.size();
+    behaviours_.push_back(&b);
+}
+
+void Scene::UnregisterBehaviour(Behaviour& b) {
+    if (destroying_) return;
+    behaviours_[b.sceneIndex_] = nullptr;
+    holesInBehaviours_ = true;
+    if (b.awakeQueued_) std::erase(pendingAwake_, &b);
+}
+
+void Scene::RegisterAnimation(Animation& a) { animations_.push_back(&a); }
+
+void Scene::UnregisterAnimation(Animation& a) {
+    if (destroying_) return;
+    std::erase(animations_, &a);
+}
+
+void Scene::Compact() {
+    if (holesInBehaviours_) {
+        std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
+        holesInBehaviours_ = false;
+    }
+    if (holesInOrder_) {
+        std::erase(order_, nullptr);
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->orderIndex_ = i;
+        holesInOrder_ = false;
+    }
+}
+
+} // namespace engine

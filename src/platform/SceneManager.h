@@ -1,0 +1,90 @@
+#pragma once
+// The scene registry: scenes by build index and name, each made by a list of build steps.
+// Loads replace the active scene at the end of the frame that asked for them. An asynchronous
+// load runs one build step per frame into a staged scene, with a done flag and progress,
+// while the current scene goes on running; the switch happens when the last step is done.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+
+/// Progress of an asynchronous load.
+struct AsyncOperation {
+    /// Share of the build steps done, 0 to 1.
+    float progress = 0.0f;
+    /// The new scene has replaced the old one.
+    bool isDone = false;
+};
+
+class SceneManager {
+public:
+    using BuildStep = std::function<void(Scene&)>;
+
+    SceneManager();
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    /// The manager of the running program (game code asks it for loads).
+    static SceneManager& Current();
+
+    /// Registers scene `index` under `name`, made by `steps` in order.
+    void Register(int index, std::string name, std::vector<BuildStep> steps);
+    /// Number of registered scenes.
+    int sceneCount() const { return static_cast<int>(entries_.size()); }
+    /// Index of a scene name, or -1.
+    int IndexOf(std::string_view name) const;
+
+    Scene* activeScene() const { return active_.get(); }
+
+    /// Loads scene `index` at the end of this frame (all its steps at once). Returns false and
+    /// logs an error for an unknown index.
+    bool LoadScene(int index);
+    /// Starts building scene `name` one step per frame; nullptr and an error line when unknown.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+
+    /// The frame loop's end-of-frame point: runs the next asynchronous build step or a
+    /// requested load. Returns true when the active scene was replaced.
+    bool ApplyPending();
+    /// Loads `index` now (program start and tests).
+    void LoadNow(int index);
+    /// Destroys the active scene (program end).
+    void UnloadAll();
+
+private:
+    struct Entry {
+        int index;
+        std::string name;
+        std::vector<BuildStep> steps;
+    };
+    const Entry* Find(int index) const;
+    void Switch(std::unique_ptr<Scene> next);
+
+    std::vector<Entry> entries_;
+    std::unique_ptr<Scene> active_;
+    int requested_ = -1;
+    // The asynchronous load in progress.
+    std::unique_ptr<Scene> staged_;
+    const Entry* stagedEntry_ = nullptr;
+    std::size_t stagedStep_ = 0;
+    std::shared_ptr<AsyncOperation> stagedOp_;
+};
+
+/// Quitting the application: the program's loop ends after the current frame.
+class Application {
+public:
+    static void Quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+    static void ResetQuit() { quitRequested_ = false; }
+
+private:
+    static inline bool quitRequested_ = false;
+};
+
+} // namespace engine

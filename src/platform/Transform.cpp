@@ -1,0 +1,189 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/GameObject.h"
+
+namespace engine {
+
+void Transform::MarkDirty() {
+    if (dirty_) return; // descendants of a dirty transform are dirty already
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
+
+const glm::mat4& Transform::localToWorld() const {
+    if (dirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+        world_ = parent_ ? parent_->localToWorld() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+glm::vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return glm::vec3(localToWorld()[3]);
+}
+
+void Transform::SetPosition(const glm::vec3& p) {
+    if (!parent_) {
+        SetLocalPosition(p);
+        return;
+    }
+    SetLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.0f)));
+}
+
+glm::quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(const glm::quat& q) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const { return rotation() * direction; }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
+    return glm::vec3(localToWorld() * glm::vec4(point, 1.0f));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
+    glm::quat delta = FromEuler(eulerDegrees);
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * delta);
+    } else {
+        glm::quat world = rotation();
+        SetRotation(delta * world);
+    }
+}
+
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
+    glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::Self) {
+        SetLocalRotation(localRotation_ * delta);
+    } else {
+        SetRotation(delta * rotation());
+    }
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    // Attaching to oneself or a descendant would make a cycle.
+    for (Transform* t = newParent; t; t = t->parent_) {
+        if (t == this) return;
+    }
+    glm::vec3 worldPos = position();
+    glm::quat worldRot = rotation();
+    glm::vec3 worldScale = localScale_;
+    for (Transform* t = parent_; t; t = t->parent_) worldScale *= t->localScale_;
+
+    DetachFromParent();
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    MarkDirty();
+
+    if (worldPositionStays) {
+        glm::vec3 parentScale(1.0f);
+        for (Transform* t = parent_; t; t = t->parent_) parentScale *= t->localScale_;
+        localScale_ = worldScale / parentScale;
+        SetRotation(worldRot);
+        SetPosition(worldPos);
+    }
+    owner_->OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    auto slash = name.find('/');
+    if (slash != std::string_view::npos) {
+        Transform* head = Find(name.substr(0, slash));
+        return head ? head->Find(name.substr(slash + 1)) : nullptr;
+    }
+    for (Transform* c : children_) {
+        if (c->owner_->name() == name) return c;
+    }
+    for (Transform* c : children_) {
+        if (Transform* found = c->Find(name)) return found;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &other) return true;
+    }
+    return false;
+}
+
+glm::quat Transform::FromEuler(const glm::vec3& degrees) {
+    glm::quat qx = glm::angleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+namespace {
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    // Snap values a rounding error away from a full turn.
+    if (d > 359.9999f) d = 0.0f;
+    return d;
+}
+} // namespace
+
+glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
+    // Inverse of q = qy * qx * qz: the rotation matrix has m[2][1]... written out for this order.
+    glm::quat q = glm::normalize(qIn);
+    glm::mat3 m = glm::mat3_cast(q); // column-major: m[col][row]
+    // Row 1, column 2 (r12) = -sin(x) for the Y*X*Z order.
+    float sinX = -m[2][1];
+    sinX = std::clamp(sinX, -1.0f, 1.0f);
+    float x, y, z;
+    if (std::fabs(sinX) < 0.99999f) {
+        x = std::asin(sinX);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: put the whole turn about the vertical axis.
+        x = sinX > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+} // namespace engine
