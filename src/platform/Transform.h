@@ -85,6 +85,7 @@ private:
     mutable bool dirty_ = true;
 
     friend class GameObject;
+    friend class Scene;
 };
 
 } // namespace engine
