@@ -1,0 +1,217 @@
+#include "platform/Animation.h"
+
+#include <cassert>
+#include <utility>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
+
+namespace engine {
+
+AnimationState::AnimationState(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {
+    assert(clip_ && "AnimationState needs a clip");
+}
+
+float AnimationState::normalizedTime() const {
+    float len = length();
+    return len > 0.0f ? time / len : 1.0f;
+}
+
+Animation::~Animation() {
+    if (registered_) scene().UnregisterAnimation(*this);
+}
+
+void Animation::OnActivationChanged() {
+    // The owner is only known once the component is attached, which is when this is first called.
+    if (!registered_) {
+        scene().RegisterAnimation(*this);
+        registered_ = true;
+    }
+}
+
+AnimationState* Animation::Find(std::string_view name) const {
+    for (const auto& s : states_) {
+        if (s->name() == name) return s.get();
+    }
+    return nullptr;
+}
+
+AnimationState& Animation::AddClip(std::shared_ptr<const AnimationClip> clip) {
+    assert(clip && "Animation::AddClip needs a clip");
+    if (AnimationState* existing = Find(clip->name())) {
+        // Replace in place: pointers to the state stay valid.
+        *existing = AnimationState(std::move(clip));
+        return *existing;
+    }
+    states_.push_back(std::make_unique<AnimationState>(std::move(clip)));
+    return *states_.back();
+}
+
+const AnimationClip* Animation::GetClip(std::string_view name) const {
+    const AnimationState* s = Find(name);
+    return s ? &s->clip() : nullptr;
+}
+
+AnimationState* Animation::GetState(std::string_view name) { return Find(name); }
+const AnimationState* Animation::GetState(std::string_view name) const { return Find(name); }
+
+const AnimationClip* Animation::defaultClip() const {
+    return defaultIndex_ < states_.size() ? &states_[defaultIndex_]->clip() : nullptr;
+}
+
+bool Animation::SetDefaultClip(std::string_view name) {
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i]->name() == name) {
+            defaultIndex_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Animation::Play() {
+    const AnimationClip* clip = defaultClip();
+    if (!clip) {
+        Log::Error("Animation on '" + gameObject().name() + "': no default clip to play");
+        return false;
+    }
+    return Play(clip->name());
+}
+
+bool Animation::Play(std::string_view name) {
+    AnimationState* target = Find(name);
+    if (!target) {
+        Log::Error("Animation on '" + gameObject().name() + "': no clip '" + std::string(name) + "'");
+        return false;
+    }
+    for (const auto& s : states_) {
+        if (s.get() != target && s->enabled) StopState(*s);
+    }
+    if (!target->enabled) {
+        target->enabled = true;
+        target->finishing_ = false;
+        target->time = target->speed < 0.0f ? target->length() : 0.0f;
+        if (!target->bound_) Bind(*target);
+    }
+    return true;
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+    const AnimationState* s = Find(name);
+    return s && s->enabled;
+}
+
+bool Animation::isPlaying() const {
+    for (const auto& s : states_) {
+        if (s->enabled) return true;
+    }
+    return false;
+}
+
+void Animation::StopState(AnimationState& state) {
+    state.enabled = false;
+    state.finishing_ = false;
+    state.time = 0.0f;
+}
+
+void Animation::Stop() {
+    for (const auto& s : states_) StopState(*s);
+}
+
+void Animation::Stop(std::string_view name) {
+    if (AnimationState* s = Find(name)) StopState(*s);
+}
+
+void Animation::Bind(AnimationState& state) {
+    state.bindings_.clear();
+    Transform& root = transform();
+    for (const AnimationTrack& track : state.clip().tracks()) {
+        if (track.vectorKeys.empty() && track.rotationKeys.empty()) continue;
+        Transform* node = track.target.empty() ? &root : root.Find(track.target);
+        if (!node) {
+            Log::Error("Animation on '" + gameObject().name() + "': clip '" + state.name() + "' has no target '" +
+                       track.target + "'; the track is skipped");
+            continue;
+        }
+        state.bindings_.push_back({&track, node->gameObject().id()});
+    }
+    state.bound_ = true;
+}
+
+void Animation::Rebind() {
+    for (const auto& s : states_) Bind(*s);
+}
+
+std::vector<std::string> Animation::MissingTargets() const {
+    std::vector<std::string> missing;
+    Transform& root = transform();
+    for (const auto& s : states_) {
+        for (const AnimationTrack& track : s->clip().tracks()) {
+            if (!track.target.empty() && !root.Find(track.target)) missing.push_back(s->name() + ": " + track.target);
+        }
+    }
+    return missing;
+}
+
+void Animation::Apply(const AnimationState& state) {
+    const float t = state.clip().LocalTime(state.time);
+    Scene& sc = scene();
+    for (const AnimationState::Binding& b : state.bindings_) {
+        GameObject* node = sc.Get(b.target);
+        if (!node) continue;
+        Transform& tr = node->transform();
+        const AnimationTrack& track = *b.track;
+        switch (track.property) {
+        case TrackProperty::Position:
+            tr.SetLocalPosition(AnimationClip::Evaluate(track.vectorKeys, t));
+            break;
+        case TrackProperty::Scale:
+            tr.SetLocalScale(AnimationClip::Evaluate(track.vectorKeys, t));
+            break;
+        case TrackProperty::EulerAngles:
+            tr.SetLocalRotation(Transform::FromEuler(AnimationClip::Evaluate(track.vectorKeys, t)));
+            break;
+        case TrackProperty::Rotation:
+            tr.SetLocalRotation(AnimationClip::Evaluate(track.rotationKeys, t));
+            break;
+        }
+    }
+}
+
+void Animation::Sample(float dt) {
+    if (!enabled()) return;
+    if (playAutomatically && !autoPlayed_) {
+        autoPlayed_ = true;
+        if (defaultClip()) Play();
+    }
+    for (const auto& sp : states_) {
+        AnimationState& s = *sp;
+        if (!s.enabled) continue;
+        if (!s.bound_) Bind(s); // enabled directly, without Play
+        const float len = s.length();
+        if (s.clip().wrapMode() == WrapMode::Once) {
+            const bool forward = s.speed >= 0.0f;
+            if (s.finishing_) {
+                s.finishing_ = false;
+                // Stop unless someone moved the time back inside the clip since the last frame.
+                if (forward ? s.time >= len : s.time <= 0.0f) {
+                    s.enabled = false;
+                    continue;
+                }
+            }
+            s.time += dt * s.speed;
+            if (forward ? s.time >= len : s.time <= 0.0f) {
+                // Land exactly on the end so the last frame reads normalizedTime 1 (0 backwards).
+                s.time = forward ? len : 0.0f;
+                s.finishing_ = true;
+            }
+        } else {
+            s.time += dt * s.speed;
+        }
+        Apply(s);
+    }
+}
+
+} // namespace engine
