@@ -9,6 +9,7 @@
 
 #include "platform/Animation.h"
 #include "platform/AnimationClip.h"
+#include "platform/Behaviour.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -214,6 +215,27 @@ TEST_F(AnimationTest, FrameLoopSamplesOncePerFrameAndADisabledComponentFreezes) 
     root->SetActive(false);
     Step(1, 0.25f);
     EXPECT_NEAR(anim->GetState("Run")->time, 0.75f, kEps);
+}
+
+// Reads the clip time in the per-frame and late entries.
+class TimeProbe : public Behaviour {
+public:
+    Animation* anim = nullptr;
+    float seenInUpdate = -1.0f;
+    float seenInLate = -1.0f;
+    void Update() override { seenInUpdate = anim->GetState("Run")->time; }
+    void LateUpdate() override { seenInLate = anim->GetState("Run")->time; }
+};
+
+TEST_F(AnimationTest, SamplingComesAfterThePerFrameEntriesAndBeforeTheLateOnes) {
+    BuildRig();
+    anim->AddClip(Ramp("Run", 4.0f, WrapMode::Loop));
+    anim->Play("Run");
+    TimeProbe& probe = root->AddComponent<TimeProbe>();
+    probe.anim = anim;
+    Step(2, 0.25f);
+    EXPECT_NEAR(probe.seenInUpdate, 0.25f, kEps);
+    EXPECT_NEAR(probe.seenInLate, 0.5f, kEps);
 }
 
 TEST_F(AnimationTest, PlayAutomaticallyStartsTheDefaultClipOnTheFirstSample) {
