@@ -1,0 +1,116 @@
+#include "world/Generation.h"
+
+#include <sstream>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+
+namespace {
+
+const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+bool Usable(const std::vector<engine::Prefab>& templates) {
+    if (templates.empty()) return false;
+    for (const engine::Prefab& p : templates) {
+        if (!p.valid()) return false;
+    }
+    return true;
+}
+
+void DescribeArray(std::ostringstream& out, const std::string& owner, const char* field,
+                   const std::vector<engine::Prefab>& templates) {
+    if (templates.empty()) {
+        out << "Generation on '" << owner << "': " << field << " holds no template\n";
+        return;
+    }
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        if (!templates[i].valid())
+            out << "Generation on '" << owner << "': " << field << "[" << i << "] has no factory\n";
+    }
+}
+
+} // namespace
+
+std::string Generation::CheckSceneData() const {
+    std::ostringstream out;
+    const std::string& owner = gameObject().name();
+    DescribeArray(out, owner, "buildPrefs", buildPrefs);
+    DescribeArray(out, owner, "obstraclePrefs", obstraclePrefs);
+    if (!floorPref.valid()) out << "Generation on '" << owner << "': floorPref has no factory\n";
+    std::string text = out.str();
+    if (!text.empty()) text.pop_back(); // no trailing newline
+    return text;
+}
+
+void Generation::Start() {
+    if (engine::GameObject* player = scene().FindWithTag("Player")) {
+        tPlayer = player->id();
+        player->transform().SetPosition(startPosition);
+    } else {
+        engine::Log::Error("Generation on '" + gameObject().name() +
+                           "': no object tagged \"Player\"; the track is laid but never advances");
+    }
+
+    // Scene builders are expected to have refused such data already; if some got through,
+    // the chain in question stays empty rather than indexing an empty array.
+    if (std::string faults = CheckSceneData(); !faults.empty()) {
+        std::istringstream lines(faults);
+        for (std::string line; std::getline(lines, line);) engine::Log::Error(line + "; its chain is not laid");
+    }
+    buildingsUsable_ = Usable(buildPrefs);
+    obstaclesUsable_ = Usable(obstraclePrefs) && floorPref.valid();
+
+    if (buildingsUsable_) {
+        for (int i = 0; i < kBuildingCount; ++i) {
+            newPosition.z = startPosition.z + static_cast<float>(i) * buildLength;
+            buildings.push_back(Lay(buildPrefs, newPosition));
+            buildingsLastZ_ = newPosition.z;
+        }
+    }
+    if (obstaclesUsable_) {
+        for (int k = 0; k < kObstacleCount; ++k) {
+            newPositionOb.z = startPosition.z + static_cast<float>(k) * obstracleLength;
+            engine::ObjectId block;
+            if (k < kFloorCount) {
+                block = scene().Instantiate(floorPref, newPositionOb, kNoRotation).id();
+            } else {
+                block = Lay(obstraclePrefs, newPositionOb);
+            }
+            obstracles.push_back(block);
+            obstaclesLastZ_ = newPositionOb.z;
+        }
+    }
+}
+
+void Generation::Update() {
+    if (!scene().Get(tPlayer)) return;
+    if (buildingsUsable_) Advance(buildings, buildPrefs, buildLength, 2.0f * buildLength, buildingsLastZ_);
+    if (obstaclesUsable_) Advance(obstracles, obstraclePrefs, obstracleLength, obstracleLength, obstaclesLastZ_);
+}
+
+void Generation::Advance(std::deque<engine::ObjectId>& chain, const std::vector<engine::Prefab>& templates,
+                         float length, float releaseDistance, float& lastZ) {
+    if (chain.empty()) return;
+    engine::GameObject* player = scene().Get(tPlayer);
+    engine::GameObject* oldest = scene().Get(chain.front());
+    // A block that something else destroyed cannot be measured: it counts as released, so the
+    // chain keeps its length.
+    if (oldest && glm::distance(player->transform().position(), oldest->transform().position()) <= releaseDistance)
+        return;
+
+    if (engine::GameObject* newest = scene().Get(chain.back())) lastZ = newest->transform().position().z;
+    if (oldest) scene().Destroy(*oldest);
+    chain.pop_front();
+    lastZ += length;
+    chain.push_back(Lay(templates, glm::vec3(0.0f, 0.0f, lastZ)));
+}
+
+engine::ObjectId Generation::Lay(const std::vector<engine::Prefab>& templates, const glm::vec3& position) {
+    const int index = engine::Random::Range(0, static_cast<int>(templates.size()));
+    return scene().Instantiate(templates[static_cast<std::size_t>(index)], position, kNoRotation).id();
+}

@@ -1,0 +1,49 @@
+#include "world/ObRandom.h"
+
+#include <glm/geometric.hpp>
+
+#include "flow/GameControll.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "runner/Controller.h"
+
+std::string ObRandom::CheckSceneData() const {
+    if (coinLine.empty()) return "ObRandom on '" + gameObject().name() + "': coinLine holds no coin line";
+    return {};
+}
+
+void ObRandom::Start() {
+    if (engine::GameObject* player = scene().FindWithTag("Player")) tPlayer = player->id();
+
+    if (coinLine.empty()) {
+        // Drawing from an empty range would index past the array; the block shows no coins.
+        engine::Log::Error(CheckSceneData() + "; the block shows no coins");
+    } else {
+        const int line = engine::Random::Range(0, static_cast<int>(coinLine.size()));
+        SetActive(coinLine[static_cast<std::size_t>(line)], true);
+    }
+
+    if (!powerUp.empty()) {
+        if (engine::Random::Range(0, kPowerUpOdds) == kPowerUpHit) {
+            const int spot = engine::Random::Range(0, static_cast<int>(powerUp.size()));
+            SetActive(powerUp[static_cast<std::size_t>(spot)], true);
+        }
+    }
+}
+
+void ObRandom::Update() {
+    // The distance is taken afresh for each test; nothing moves between them, so one
+    // measurement serves both.
+    if (engine::GameObject* player = scene().Get(tPlayer)) {
+        const float d = glm::distance(player->transform().position(), transform().position());
+        if (d < kAirCoinMaxDistance && d > kAirCoinMinDistance && Controller::coinIsVisible) SetActive(airCoin, true);
+        if (d > kAirCoinMaxDistance) SetActive(airCoin, false);
+    }
+    if (!Controller::iFly && !Controller::iPlane) SetActive(airCoin, false);
+}
+
+void ObRandom::SetActive(engine::ObjectId id, bool active) const {
+    if (engine::GameObject* object = scene().Get(id)) object->SetActive(active);
+}
