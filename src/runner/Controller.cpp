@@ -1,8 +1,26 @@
 #include "runner/Controller.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "flow/AudiosManager.h"
+#include "flow/GameControll.h"
+#include "persistence/ProtectedPrefs.h"
+#include "platform/CharacterController.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace {
+
+void Show(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+} // namespace
 
 float Controller::PowerUpDuration(int level) {
     switch (level) {
@@ -63,4 +81,352 @@ SwipeDirection Controller::swipeDirection() {
     slope = inputY / inputX;
     fDistance = std::sqrt(inputX * inputX + inputY * inputY);
     return ClassifySwipe(inputX, inputY, static_cast<float>(engine::Input::screenWidth()) / fSensitivity);
+}
+
+
+// --- The runner
+
+void Controller::SetRoutine(AnimationManager::AnimationHandle routine) {
+    if (animationManager) animationManager->animationState = routine;
+}
+
+const std::string* Controller::RayTag(const glm::vec3& direction, float length) const {
+    if (!raycast) return nullptr;
+    engine::RaycastHit hit;
+    if (!scene().physics().Raycast(raycast->transform().position(), direction, length, hit, &gameObject()))
+        return nullptr;
+    return &hit.collider->gameObject().tag();
+}
+
+void Controller::Start() {
+    Distance = 0.0f;
+    speed = 2.9f;
+    zombieFollow = true;
+
+    Show(dieEffect, false);
+    Show(shieldEffect, false);
+    ResetSwipe();
+
+    animationManager = gameObject().GetComponent<AnimationManager>();
+    controller = gameObject().GetComponent<engine::CharacterController>();
+    engine::Transform* shadow = transform().Find("ShadowPlane");
+    ShadowPlane = shadow ? &shadow->gameObject() : nullptr;
+    if (!animationManager || !controller || !ShadowPlane || !raycast) {
+        engine::Log::Error("Controller on \"" + gameObject().name() +
+                           "\": needs an AnimationManager, a CharacterController, a child \"ShadowPlane\" "
+                           "and a raycast point");
+    }
+
+    doubleJump = iMagnet = iDie = iFly = iPlane = false;
+    cM = cJ = cF = pl = rollTime = 0.0f;
+
+    mgn = ProtectedPrefs::GetInt("m_LvL");
+    kvr = ProtectedPrefs::GetInt("k_LvL");
+    x2t = ProtectedPrefs::GetInt("d_LvL");
+    bts = ProtectedPrefs::GetInt("b_LvL");
+    magnetTime = PowerUpDuration(mgn);
+    flyTime = PowerUpDuration(kvr);
+    doubleCoinTime = PowerUpDuration(x2t);
+    doubleJumpTime = PowerUpDuration(bts);
+}
+
+void Controller::FixedUpdate() {
+    setShadow();
+    if (controller && controller->isGrounded()) moveDirection.y = 0.0f;
+
+    auto isWall = [](const std::string* tag) { return tag && (*tag == "Obstracles" || *tag == "Floor"); };
+    if (isWall(RayTag({1, 0, 0}, 0.25f))) {
+        if (zombieFollow) {
+            Dead();
+        } else {
+            zombieFollow = true;
+            Left();
+        }
+    }
+    if (isWall(RayTag({-1, 0, 0}, 0.25f))) {
+        if (zombieFollow) {
+            Dead();
+        } else {
+            zombieFollow = true;
+            Right();
+        }
+    }
+    if (const std::string* tag = RayTag({0, -1, 0}, 0.7f); tag && *tag == "Lava") {
+        if (zombieFollow) {
+            Dead();
+        } else {
+            zombieFollow = true;
+            SetRoutine(&AnimationManager::Lava);
+        }
+    }
+    if (iFly || iPlane) moveDirection.y = jumpHeight;
+}
+
+void Controller::setShadow() {
+    if (!ShadowPlane || !controller) return;
+    bool grounded = controller->isGrounded();
+    ShadowPlane->SetActive(!iPlane && !iFly && !iDie && (grounded || iJump));
+    if (jumpUsed >= 1) {
+        ShadowPlane->transform().SetPosition(transform().position() - glm::vec3(0.0f, jumpHeight / 7.0f, 0.0f));
+    }
+    if (grounded) {
+        const glm::vec3& p = transform().localPosition();
+        ShadowPlane->transform().SetPosition({p.x, 0.1f, p.z - 0.35f});
+    }
+}
+
+void Controller::Update() {
+    const float dt = engine::Time::deltaTime();
+
+    // 1. Chaser timer.
+    if (zombieFollow) {
+        zt += dt;
+        if (zt > 5.0f) {
+            zombieFollow = false;
+            zt = 0.0f;
+        }
+    }
+
+    // 2. Revive shield.
+    if (GameControll::SaveMe) {
+        savingTime += dt;
+        Show(shieldEffect, true);
+        if (!animPlaySaving) {
+            SetRoutine(&AnimationManager::Run);
+            animPlaySaving = true;
+        }
+        if (savingTime > 4.0f) {
+            savingTime = 0.0f;
+            GameControll::SaveMe = false;
+            animPlaySaving = false;
+            Show(shieldEffect, false);
+        }
+        iDie = false;
+        Show(dieEffect, false);
+    }
+
+    // 3. Input.
+    if (!iDie && !GameControll::pause) {
+        switch (TrackSwipe()) {
+        case SwipeDirection::Duck: iRoll = true; break;
+        case SwipeDirection::Jump: Jump(); break;
+        case SwipeDirection::Right: Right(); break;
+        case SwipeDirection::Left: Left(); break;
+        case SwipeDirection::Null: break;
+        }
+    }
+
+    if (!controller) return;
+
+    // 4. Movement, also while dead or paused.
+    moveDirection = transform().TransformDirection(moveDirection);
+    moveDirection.z = iDie ? 0.0f : 2.0f * speed * static_cast<float>(speedBonus);
+    moveDirection.y -= gravity * dt * static_cast<float>(gPower);
+    controller->Move(moveDirection * dt);
+    {
+        glm::vec3 p = transform().position();
+        float t = std::clamp(9.0f * dt, 0.0f, 1.0f);
+        p.x += (curPosition - p.x) * t;
+        transform().SetPosition(p);
+    }
+
+    // 5. Nothing more while paused or dead.
+    if (GameControll::pause || iDie) return;
+
+    // 6. Obstacle ahead.
+    if (const std::string* tag = RayTag({0, 0, 1}, 0.5f); tag && *tag == "Obstracles" && !GameControll::SaveMe) {
+        Dead();
+    }
+
+    // 7. Speed bonus for the next frame's movement.
+    speedBonus = (iFly || iPlane) ? 2 : 1;
+
+    // 8. Score and speed-ups, at most one per frame.
+    Distance += dt * (speed * 0.5f * static_cast<float>(speedBonus) / 3.0f);
+    if (Distance > speedAddDistance) AddSpeed();
+
+    const bool grounded = controller->isGrounded();
+
+    // 9. Jump end.
+    if (iJump) {
+        timeJumping -= dt;
+        if (timeJumping < 0.0f && grounded) {
+            jumpUsed = 0;
+            iJump = false;
+        }
+    }
+
+    // 10. Falling.
+    if (!grounded && !iJump && !iFly && !iPlane) SetRoutine(&AnimationManager::JumpEnd);
+
+    // 11. Magnet.
+    if (iMagnet) {
+        Show(magnetObject, true);
+        cM += dt;
+        if (cM >= magnetTime) {
+            iMagnet = false;
+            Show(magnetObject, false);
+            cM = 0.0f;
+        }
+    }
+
+    // 12. Jump boots.
+    if (doubleJump) {
+        Show(lTap, true);
+        Show(rTap, true);
+        cJ += dt;
+        if (cJ >= doubleJumpTime) {
+            doubleJump = false;
+            Show(lTap, false);
+            Show(rTap, false);
+            cJ = 0.0f;
+        }
+    }
+
+    // 13. Flight, else plane.
+    auto holdAtFlightHeight = [this] {
+        glm::vec3 p = transform().position();
+        if (p.y >= 10.0f) {
+            coinIsVisible = true;
+            transform().SetPosition({p.x, 11.0f, p.z});
+        }
+    };
+    if (iFly) {
+        Show(jpuckObject, true);
+        if (!flyAnimation) FlyAnim();
+        cF += dt;
+        holdAtFlightHeight();
+        if (cF >= flyTime + 3.0f) {
+            coinIsVisible = false;
+            Show(jpuckObject, false);
+            flyAnimation = false;
+            gravity = 30.0f;
+            moveDirection.y += -30.0f * dt;
+            if (cF >= flyTime + 3.1f) {
+                iFly = false;
+                cF = 0.0f;
+                setGrav = true;
+                GameControll::SaveMe = true;
+            }
+        }
+    } else if (iPlane) {
+        Show(planeObject, true);
+        if (!planeAnimation) PlaneAnim();
+        pl += dt;
+        holdAtFlightHeight();
+        if (pl >= 18.0f) {
+            coinIsVisible = false;
+            Show(planeObject, false);
+            planeAnimation = false;
+            gravity = 22.0f;
+            moveDirection.y += -22.0f * dt;
+            if (pl >= 18.1f) {
+                iPlane = false;
+                pl = 0.0f;
+                setGrav = true;
+                GameControll::SaveMe = true;
+            }
+        }
+    } else if (setGrav && grounded) {
+        gravity = 30.0f;
+        setGrav = false;
+    }
+
+    // 14. A fall kills without the death operation.
+    if (transform().position().y < -7.0f) iDie = true;
+
+    // 15. Roll and fast fall.
+    if (iRoll) {
+        if (grounded && !iFly && !iPlane && rollTime == 0.0f && !iJump) {
+            SetRoutine(&AnimationManager::Roll);
+            controller->SetCenter({0.0f, 0.6f, 0.0f});
+            controller->SetHeight(0.0f);
+            gPower = 1;
+            if (ShadowPlane) ShadowPlane->transform().SetLocalScale({0.85f, 0.85f, 0.1f});
+            AudiosManager::Play("Swipe");
+        } else if (!grounded && !iFly && !iPlane && gPower != 5) {
+            gPower = 5;
+            AudiosManager::Play("Swipe");
+            iRoll = false;
+            return;
+        }
+        rollTime += dt;
+        if (rollTime >= 0.55f) {
+            iRoll = false;
+            rollTime = 0.0f;
+        }
+    } else {
+        controller->SetCenter({0.0f, 1.1f, 0.0f});
+        if (ShadowPlane) ShadowPlane->transform().SetLocalScale({0.7f, 0.7f, 0.1f});
+        controller->SetHeight(1.5f);
+    }
+}
+
+void Controller::AddSpeed() {
+    speed += 0.4f;
+    speedAddDistance *= 2.0f;
+    if (speed > 30.0f) speed = 30.0f;
+}
+
+void Controller::FlyAnim() {
+    flyAnimation = true;
+    SetRoutine(&AnimationManager::FlyUp);
+}
+
+void Controller::PlaneAnim() {
+    planeAnimation = true;
+    SetRoutine(&AnimationManager::PlaneUp);
+}
+
+void Controller::Jump() {
+    if (iPlane || iFly || iJump || jumpUsed > 1) return;
+    gPower = 1;
+    iRoll = false;
+    const bool grounded = controller && controller->isGrounded();
+    if (grounded && !doubleJump) {
+        SetRoutine(&AnimationManager::JumpStart2);
+        moveDirection.y = jumpHeight;
+        iJump = true;
+        AudiosManager::Play("Jump");
+        jumpUsed += 1;
+    }
+    if (doubleJump) {
+        SetRoutine(&AnimationManager::JumpStart);
+        jumpUsed += 1;
+        moveDirection.y = jumpHeight;
+        AudiosManager::Play("Jump");
+        if (jumpUsed >= 2) iJump = true;
+    }
+}
+
+void Controller::Left() {
+    if (curPosition == 0.0f || curPosition == swipeDistance) {
+        curPosition = curPosition == 0.0f ? -swipeDistance : 0.0f;
+        AudiosManager::Play("Swipe");
+        SetRoutine(iFly ? &AnimationManager::FlyLeft : iPlane ? &AnimationManager::PlaneLeft : &AnimationManager::TurnLeft);
+    } else if (!iPlane && !iFly && !iJump) {
+        // Already in the left lane: a bump against the edge.
+        SetRoutine(&AnimationManager::TurnRight);
+        AudiosManager::Play("Hit");
+    }
+}
+
+void Controller::Right() {
+    if (curPosition == 0.0f || curPosition == -swipeDistance) {
+        curPosition = curPosition == 0.0f ? swipeDistance : 0.0f;
+        AudiosManager::Play("Swipe");
+        SetRoutine(iFly ? &AnimationManager::FlyRight
+                        : iPlane ? &AnimationManager::PlaneRight : &AnimationManager::TurnRight);
+    } else if (!iPlane && !iFly && !iJump) {
+        SetRoutine(&AnimationManager::TurnLeft);
+        AudiosManager::Play("Hit");
+    }
+}
+
+void Controller::Dead() {
+    if (iDie) return;
+    AudiosManager::Play("Hit");
+    iDie = true;
+    SetRoutine(&AnimationManager::Die);
+    Show(dieEffect, true);
 }
