@@ -1,6 +1,168 @@
 #include "flow/GameControll.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "host/AdvertisingSystem.h"
+#include "persistence/ProtectedPrefs.h"
+#include "pickups/itemAbsorb.h"
+#include "platform/GameObject.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "runner/Controller.h"
+
+namespace {
+
+constexpr glm::vec4 kWhite{1, 1, 1, 1};
+constexpr glm::vec4 kRed{1, 0, 0, 1};
+constexpr glm::vec4 kYellow{1, 0.92f, 0.016f, 1};
+
+void SetText(engine::UiText* label, std::string text) {
+    if (label) label->text = std::move(text);
+}
+
+void Show(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+/// The score as the HUD writes it: the whole distance, at least `digits` digits, then a "0".
+std::string ScoreText(float distance, int digits) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*ld0", digits, std::lround(distance));
+    return buf;
+}
+
+} // namespace
+
 void GameControll::ResetStatics() {
     coin = 0;
     pause = SaveMe = loadS = false;
+}
+
+void GameControll::Start() {
+    engine::Time::SetTimeScale(1.0f);
+    StopAllCoroutines();
+    dist = 0.0f;
+    coin = 0;
+    changeScorecolor = false;
+    if (distance) distance->color = kWhite;
+    pause = false;
+    SaveMe = false;
+    lifesave = false;
+    lcoin = ProtectedPrefs::HasKey("Coins") ? ProtectedPrefs::GetInt("Coins") : 0;
+    GetPotato();
+    sl = saveButton ? saveButton->GetComponent<engine::UiImage>() : nullptr;
+}
+
+void GameControll::Update() {
+    const float dt = engine::Time::deltaTime();
+    ReviveCountdown(dt);
+    if (itemAbsorb::getPotato) GetPotato();
+    SetText(coine, std::to_string(coin));
+    SetText(distance, ScoreText(Controller::Distance, 7));
+
+    // New best: blink red and white twice over 2.5 s, then stay yellow for the run.
+    if (Controller::Distance > 50.0f && Controller::Distance > ProtectedPrefs::GetFloat("HighScore") &&
+        !changeScorecolor) {
+        cc += dt;
+        if (distance) {
+            if (cc < 1.0f) distance->color = kRed;
+            else if (cc > 1.0f && cc < 1.5f) distance->color = kWhite;
+            else if (cc > 1.5f && cc < 2.0f) distance->color = kRed;
+            else if (cc > 2.0f && cc < 2.5f) distance->color = kWhite;
+        }
+        if (cc > 2.5f) {
+            if (distance) distance->color = kYellow;
+            cc = 0.0f;
+            changeScorecolor = true;
+        }
+    }
+
+    DeathDispatch();
+}
+
+void GameControll::ReviveCountdown(float dt) {
+    if (!lifesave || !Controller::iDie || loadS || SaveMe) return;
+    Show(SaveLifePanel, true);
+    timerl += dt;
+    if (sl) sl->SetFillAmount(sl->fillAmount() - 0.5f * dt);
+    if (timerl >= 2.0f) {
+        timerl = 0.0f;
+        if (sl) sl->SetFillAmount(1.0f);
+        Show(SaveLifePanel, false);
+        StartCoroutine(GameOver());
+        loadS = true;
+    }
+}
+
+void GameControll::DeathDispatch() {
+    if (!Controller::iDie) return;
+    const std::int32_t lives = ProtectedPrefs::GetInt("Potatos");
+    const bool gameOverShown = GameOverPanel && GameOverPanel->activeSelf();
+    if (lives <= 0 && !gameOverShown) {
+        Show(MainMenuPanel, false);
+        StartCoroutine(GameOver());
+    } else if (lives >= 1 && !lifesave) {
+        Show(MainMenuPanel, false);
+        lifesave = true;
+        loadS = false;
+    }
+}
+
+void GameControll::isPause() {
+    AdvertisingSystem::ADShowNative();
+    pause = true;
+    engine::Time::SetTimeScale(0.0f);
+}
+
+void GameControll::isContinue() {
+    engine::Time::SetTimeScale(1.0f);
+    pause = false;
+}
+
+void GameControll::isRestart() { engine::SceneManager::Current().LoadScene(1); }
+
+void GameControll::isMainMenu() {
+    AdvertisingSystem::ADShowNative();
+    engine::SceneManager::Current().LoadScene(0);
+}
+
+void GameControll::SaveLife() {
+    Show(SaveLifePanel, false);
+    ProtectedPrefs::SetInt("Potatos", ProtectedPrefs::GetInt("Potatos") - 1);
+    Controller::iDie = false;
+    SaveMe = true;
+    lifesave = false;
+    GetPotato();
+    Show(MainMenuPanel, true);
+    timerl = 0.0f;
+    if (sl) sl->SetFillAmount(1.0f);
+}
+
+void GameControll::Fuhuo() { AdvertisingSystem::ADShowAward("fuhuo"); }
+
+void GameControll::GetPotato() {
+    pCount = ProtectedPrefs::HasKey("Potatos") ? ProtectedPrefs::GetInt("Potatos") : 0;
+    SetText(potatoCount, std::to_string(pCount));
+    itemAbsorb::getPotato = false;
+}
+
+engine::Task GameControll::GameOver() {
+    AdvertisingSystem::ADShowNative();
+    dist = Controller::Distance;
+    const int stars = dist <= 10.0f ? 0 : dist <= 50.0f ? 1 : dist <= 100.0f ? 2 : 3;
+    for (int i = 0; i < 3; ++i) Show(starsRate[static_cast<std::size_t>(i)], i < stars);
+    Show(GameOverPanel, true);
+    Show(powerPanel, false);
+    // Bank the run's coins on the total as stored now, not as read when the run began: any
+    // write to "Coins" in between (a reward paid by the host during the run) must not be lost.
+    ProtectedPrefs::SetInt("Coins", ProtectedPrefs::GetInt("Coins") + coin);
+    SetText(goCoin, std::to_string(coin));
+    SetText(goScore, ScoreText(dist, 1));
+    if (dist > ProtectedPrefs::GetFloat("HighScore")) ProtectedPrefs::SetFloat("HighScore", dist);
+    SetText(goBScore, ScoreText(ProtectedPrefs::HasKey("HighScore") ? ProtectedPrefs::GetFloat("HighScore") : dist, 1));
+    co_await engine::NextFrame{};
 }
