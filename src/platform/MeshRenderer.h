@@ -1,0 +1,44 @@
+#pragma once
+// Draws a mesh with materials at its object's transform. The renderer finds the renderers of a
+// scene through InScene; a renderer shows while it is enabled on an active object (hide one with
+// SetEnabled(false)).
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+class Scene;
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    ~MeshRenderer() override;
+
+    /// What is drawn; nothing while null.
+    std::shared_ptr<const Mesh> mesh;
+    /// The materials; the first is the main one. Shared: changing one shows on every renderer
+    /// that holds it.
+    std::vector<std::shared_ptr<Material>> materials;
+
+    /// The main material, or null when there is none.
+    Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
+    /// Drawn this frame: enabled and on an object active in the hierarchy.
+    bool visible() const { return isActiveAndEnabled(); }
+
+    /// Appends the live renderers of `scene` to `out`, in the order they were added (hidden ones
+    /// too; the caller checks visible()).
+    static void InScene(const Scene& scene, std::vector<MeshRenderer*>& out);
+
+protected:
+    void OnActivationChanged() override;
+
+private:
+    bool registered_ = false;
+};
+
+} // namespace engine
