@@ -1,0 +1,57 @@
+#include "world/CameraPos.h"
+
+#include <algorithm>
+
+#include "flow/GameControll.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+
+namespace {
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+} // namespace
+
+void CameraPos::Start() {
+    engine::Time::SetVSyncCount(0);
+    target = scene().FindWithTag("Player");
+}
+
+engine::GameObject* CameraPos::LiveTarget() {
+    // A newly assigned target is taken as alive; after that only its handle is trusted, so a
+    // destroyed character is never touched through a dangling pointer.
+    if (target != checkedTarget_) {
+        checkedTarget_ = target;
+        targetId_ = target ? target->id() : engine::ObjectId{};
+    }
+    if (target && !scene().Get(targetId_)) target = checkedTarget_ = nullptr;
+    return target;
+}
+
+void CameraPos::Update() {
+    if (FPSLimit != engine::Time::targetFrameRate()) engine::Time::SetTargetFrameRate(FPSLimit);
+}
+
+void CameraPos::LateUpdate() {
+    if (GameControll::pause) return;
+    engine::GameObject* player = LiveTarget();
+    if (!player) return;
+
+    const float dt = engine::Time::deltaTime();
+    const glm::vec3 character = player->transform().position();
+    posCamera.x = Lerp(posCamera.x, character.x, 4.0f * dt);
+    posCamera.y = Lerp(posCamera.y, character.y + startPos.y, 3.0f * dt);
+    // No lag along the run (a full lerp step, written directly so the distance is exact).
+    posCamera.z = character.z + startPos.z;
+    engine::Transform& t = transform();
+    t.SetPosition(posCamera);
+
+    const glm::vec3 current = t.eulerAngles();
+    angleCam.x = angle;
+    angleCam.y = Lerp(angleCam.y, 0.0f, dt);
+    angleCam.z = current.z;
+    // Degrees in 0..360 as reported, interpolated as plain numbers.
+    const float f = 2.0f * dt;
+    t.SetEulerAngles(glm::vec3(Lerp(current.x, angleCam.x, f), Lerp(current.y, angleCam.y, f),
+                               Lerp(current.z, angleCam.z, f)));
+}

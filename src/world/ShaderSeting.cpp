@@ -1,0 +1,46 @@
+#include "world/ShaderSeting.h"
+
+#include <algorithm>
+
+#include "flow/GameControll.h"
+#include "platform/Material.h"
+#include "platform/Time.h"
+#include "runner/Controller.h"
+
+namespace {
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+// A swing turns back once it is this close to its end.
+constexpr float kTurnMargin = 0.01f;
+} // namespace
+
+void ShaderSeting::Start() { speedMove = Controller::speed; }
+
+void ShaderSeting::Update() {
+    if (GameControll::pause || Controller::iDie) return;
+    const float dt = engine::Time::deltaTime();
+
+    // The swing towards the positive end is a little faster than the swing back.
+    if (ok) {
+        xPos = Lerp(xPos, moveX, dt * speedMove / 85.0f);
+        if (xPos >= moveX - kTurnMargin) ok = !ok;
+    } else {
+        xPos = Lerp(xPos, -moveX, dt * speedMove / 100.0f);
+        if (xPos <= kTurnMargin - moveX) ok = !ok;
+    }
+    const float low = -moveY / 3.0f;
+    if (ok2) {
+        yPos = Lerp(yPos, moveY, dt * speedMove / 35.0f);
+        if (yPos >= moveY - kTurnMargin) ok2 = !ok2;
+    } else {
+        yPos = Lerp(yPos, low, dt * speedMove / 45.0f);
+        if (yPos <= low + kTurnMargin) ok2 = !ok2;
+    }
+
+    for (const std::shared_ptr<engine::Material>& m : blocksMaterialList) {
+        if (!m) continue;
+        m->SetFloat("_Dist", distance);
+        m->SetVector("_QOffset", glm::vec4(xPos, yPos, 0.0f, 0.0f));
+        m->SetColor("_Color", fogColor);
+    }
+}

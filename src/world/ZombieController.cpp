@@ -1,0 +1,80 @@
+#include "world/ZombieController.h"
+
+#include <algorithm>
+
+#include "flow/AudiosManager.h"
+#include "platform/Animation.h"
+#include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "runner/Controller.h"
+
+namespace {
+float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+
+constexpr float kFollowZ = -1.5f;
+constexpr float kAwayZ = -5.0f;
+constexpr float kAttackZ = -1.7f;
+constexpr float kAttackSpeed = 0.65f;
+// Below this height the character has fallen: the chaser stays where it is.
+constexpr float kFallenY = -1.0f;
+} // namespace
+
+void ZombieController::Start() {
+    target = scene().FindWithTag("Player");
+    anim = gameObject().GetComponent<engine::Animation>();
+    itStart = true;
+    Invoke(kStartDelay, [this] { itPlay(); });
+}
+
+engine::GameObject* ZombieController::LiveTarget() {
+    // A newly assigned target is taken as alive; after that only its handle is trusted.
+    if (target != checkedTarget_) {
+        checkedTarget_ = target;
+        targetId_ = target ? target->id() : engine::ObjectId{};
+    }
+    if (target && !scene().Get(targetId_)) target = checkedTarget_ = nullptr;
+    return target;
+}
+
+void ZombieController::ShowMesh(bool shown) {
+    if (meshZombie) meshZombie->SetEnabled(shown);
+}
+
+void ZombieController::PlayClip(const char* clip, float speed) {
+    if (!anim) return;
+    if (engine::AnimationState* state = anim->GetState(clip)) state->speed = speed;
+    anim->Play(clip); // one that already plays runs on
+}
+
+void ZombieController::LateUpdate() {
+    if (Controller::iDie && !Controller::iFly && !Controller::iJump && !Controller::iPlane) {
+        ShowMesh(true);
+        PlayClip("ZombieAttack", kAttackSpeed);
+        startPos.z = kAttackZ;
+    } else if (Controller::zombieFollow && !Controller::iFly && !Controller::iPlane) {
+        ShowMesh(true);
+        startPos.z = kFollowZ;
+        if (!audioZ && !itStart) {
+            AudiosManager::Play("Zomb");
+            audioZ = true;
+        }
+        PlayClip("ZombieRun", 1.0f);
+    } else {
+        ShowMesh(false);
+        startPos.z = kAwayZ;
+        audioZ = false;
+        PlayClip("ZombieRun", 1.0f);
+    }
+
+    engine::GameObject* player = LiveTarget();
+    if (!player) return;
+    const float dt = engine::Time::deltaTime();
+    const glm::vec3 character = player->transform().position();
+    posZombie.x = Lerp(posZombie.x, character.x, 5.0f * dt);
+    posZombie.y = Lerp(posZombie.y, character.y + startPos.y, 5.0f * dt);
+    // No lag along the run (a full lerp step, written directly so the distance is exact).
+    posZombie.z = character.z + startPos.z;
+    if (character.y >= kFallenY) transform().SetPosition(posZombie);
+}
