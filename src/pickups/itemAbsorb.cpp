@@ -1,6 +1,272 @@
 #include "pickups/itemAbsorb.h"
 
+#include <limits>
+#include <string>
+
+#include "flow/AudiosManager.h"
+#include "flow/GameControll.h"
+#include "persistence/ProtectedPrefs.h"
+#include "pickups/AchievementPopups.h"
+#include "pickups/CollectibleCatalogue.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Scene.h"
+#include "platform/Sprite.h"
+#include "platform/Time.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "runner/Controller.h"
+
+namespace {
+
+// Saved counters only grow; hold them at the largest value instead of overflowing.
+std::int32_t Incremented(std::int32_t n) { return n == std::numeric_limits<std::int32_t>::max() ? n : n + 1; }
+
+// Adds one to a saved counter, reading it at the moment of the change.
+void IncrementCounter(std::string_view key) {
+    ProtectedPrefs::SetInt(key, Incremented(ProtectedPrefs::GetInt(key, 0)));
+}
+
+const glm::vec3 kCoinEffectOffset{1.2f, 4.0f, 7.0f};
+const glm::vec3 kEffectOffset{0.0f, 3.0f, 2.0f};
+
+} // namespace
+
 void itemAbsorb::ResetStatics() {
     doubleCoin = getPotato = false;
     cointimer = 0.0f;
+}
+
+void itemAbsorb::Start() {
+    doubleCoin = false;
+    cointimer = 0.0f;
+}
+
+namespace {
+
+struct TextureFieldEntry {
+    std::string_view name;
+    itemAbsorb::TexturePtr itemAbsorb::*member;
+};
+
+// Fields by name: the catalogue and the pop-up table name their pictures this way.
+constexpr TextureFieldEntry kTextureFields[] = {
+    {"bookEffectIco", &itemAbsorb::bookEffectIco},         {"emeraldEffectIco", &itemAbsorb::emeraldEffectIco},
+    {"korzEffectIco", &itemAbsorb::korzEffectIco},         {"pigEffectIco", &itemAbsorb::pigEffectIco},
+    {"swordEffectIco", &itemAbsorb::swordEffectIco},       {"arbuzEffectIco", &itemAbsorb::arbuzEffectIco},
+    {"bombEffectIco", &itemAbsorb::bombEffectIco},         {"bowEffectIco", &itemAbsorb::bowEffectIco},
+    {"bultEffectIco", &itemAbsorb::bultEffectIco},         {"cakeEffectIco", &itemAbsorb::cakeEffectIco},
+    {"cleaverEffectIco", &itemAbsorb::cleaverEffectIco},   {"duckEffectIco", &itemAbsorb::duckEffectIco},
+    {"eggEffectIco", &itemAbsorb::eggEffectIco},           {"firewoodEffectIco", &itemAbsorb::firewoodEffectIco},
+    {"keyEffectIco", &itemAbsorb::keyEffectIco},           {"kirkaEffectIco", &itemAbsorb::kirkaEffectIco},
+    {"malletEffectIco", &itemAbsorb::malletEffectIco},     {"meatEffectIco", &itemAbsorb::meatEffectIco},
+    {"motykaEffectIco", &itemAbsorb::motykaEffectIco},     {"rub1EffectIco", &itemAbsorb::rub1EffectIco},
+    {"rub2EffectIco", &itemAbsorb::rub2EffectIco},         {"rub3EffectIco", &itemAbsorb::rub3EffectIco},
+    {"shovelEffectIco", &itemAbsorb::shovelEffectIco},     {"lifeEffectIco", &itemAbsorb::lifeEffectIco},
+    {"bagGold", &itemAbsorb::bagGold},                     {"magnetIco", &itemAbsorb::magnetIco},
+    {"koverIco", &itemAbsorb::koverIco},                   {"botIco", &itemAbsorb::botIco},
+    {"starIco", &itemAbsorb::starIco},                     {"mLoad", &itemAbsorb::mLoad},
+    {"kvLoad", &itemAbsorb::kvLoad},                       {"bLoad", &itemAbsorb::bLoad},
+    {"sLoad", &itemAbsorb::sLoad},
+};
+
+} // namespace
+
+const itemAbsorb::TexturePtr* itemAbsorb::TextureField(std::string_view field) const {
+    for (const TextureFieldEntry& e : kTextureFields) {
+        if (e.name == field) return &(this->*e.member);
+    }
+    return nullptr;
+}
+
+const std::vector<std::string_view>& itemAbsorb::TextureFieldNames() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const TextureFieldEntry& e : kTextureFields) out.push_back(e.name);
+        return out;
+    }();
+    return names;
+}
+
+engine::GameObject* itemAbsorb::Clone(const engine::Prefab& prefab, const char* field, const glm::vec3& offset,
+                                      bool attachToRunner) {
+    if (!prefab.valid()) {
+        engine::Log::Error(std::string("itemAbsorb on \"") + gameObject().name() + "\": template " + field +
+                           " is not set");
+        return nullptr;
+    }
+    // Instantiate with a parent keeps the world placement: the effect stays where it appeared
+    // and from then on moves with the runner.
+    return &scene().Instantiate(prefab, transform().position() + offset, transform().rotation(),
+                                attachToRunner ? &transform() : nullptr);
+}
+
+void itemAbsorb::ShowItemEffect(const TexturePtr& picture) {
+    if (itemEffectMaterial) itemEffectMaterial->SetMainTexture(picture);
+    Clone(itemEffectObject, "itemEffectObject", kEffectOffset, true);
+}
+
+void itemAbsorb::OnTriggerEnter(engine::Collider& items) {
+    engine::GameObject& other = items.gameObject();
+    // An item already taken in this frame (a second collider of the runner touching it too),
+    // or one switched off by the gating volume in this step, is not picked up again.
+    if (other.destroyPending() || !other.activeInHierarchy()) return;
+    const std::string& tag = other.tag();
+
+    if (tag == "Coin") {
+        Clone(prefCoinDie, "prefCoinDie", kCoinEffectOffset, false);
+        GameControll::coin += doubleCoin ? 2 : 1;
+        AudiosManager::Play("Coin");
+        scene().Destroy(other);
+    } else if (tag == "Magnet") {
+        Clone(prefmagnetDie, "prefmagnetDie", kEffectOffset, false);
+        if (Controller::iMagnet) {
+            Controller::cM -= Controller::magnetTime;
+        } else {
+            Controller::iMagnet = true;
+            mg();
+        }
+        AudiosManager::Play("Power");
+        scene().Destroy(other);
+    } else if (tag == "Fly") {
+        if (Controller::iFly) {
+            Controller::cF -= Controller::flyTime;
+        } else {
+            Controller::iFly = true;
+            kv();
+        }
+        AudiosManager::Play("Power");
+        scene().Destroy(other);
+    } else if (tag == "Plane") {
+        Controller::iPlane = true;
+        AudiosManager::Play("Power");
+        scene().Destroy(other);
+    } else if (tag == "Bots") {
+        Clone(preftapDie, "preftapDie", kEffectOffset, false);
+        if (Controller::doubleJump) {
+            Controller::cJ -= Controller::doubleJumpTime;
+        } else {
+            Controller::doubleJump = true;
+            bt();
+        }
+        AudiosManager::Play("Power");
+        scene().Destroy(other);
+    } else if (tag == "Star") {
+        Clone(prefdoubleDie, "prefdoubleDie", kEffectOffset, false);
+        if (doubleCoin) {
+            cointimer -= Controller::doubleCoinTime;
+        } else {
+            doubleCoin = true;
+            dc();
+        }
+        AudiosManager::Play("Power");
+        scene().Destroy(other);
+    } else if (const CollectibleRow* row = CollectibleCatalogue::Find(tag)) {
+        CollectiblePickup(*row, other);
+    } else if (tag == "Potato") {
+        ShowItemEffect(lifeEffectIco);
+        potatoCount = ProtectedPrefs::GetInt("Potatos", 0);
+        AudiosManager::Play("Life");
+        IncrementCounter("Potatos");
+        scene().Destroy(other);
+        getPotato = true;
+    } else if (tag == "GoldPack") {
+        GameControll::coin += doubleCoin ? 300 : 150;
+        scene().Destroy(other);
+        StartCoroutine(GetAchievement(CollectibleCatalogue::kGoldBagPopupId));
+    }
+}
+
+void itemAbsorb::CollectiblePickup(const CollectibleRow& row, engine::GameObject& other) {
+    const TexturePtr* icon = TextureField(row.effectIcon);
+    ShowItemEffect(icon ? *icon : TexturePtr{});
+
+    const std::string_view counterKey = row.counterKey;
+    const std::int32_t n = ProtectedPrefs::GetInt(counterKey, 0);
+    if (row.tag == "Sword") swordCount = n;
+    else if (row.tag == "Pig") pigCount = n;
+    else if (row.tag == "Korz") korzCount = n;
+    else if (row.tag == "Emerald") emeraldCount = n;
+    else if (row.tag == "Book") bookCount = n;
+
+    AudiosManager::Play("Item");
+    IncrementCounter(counterKey);
+    scene().Destroy(other);
+
+    if (ProtectedPrefs::GetInt(counterKey, 0) == row.target &&
+        ProtectedPrefs::GetInt(row.missionCode, 0) == 0) {
+        StartCoroutine(GetAchievement(row.popupId));
+    }
+}
+
+void itemAbsorb::CreateEntry(engine::ObjectId& panel, engine::UiImage*& timer, engine::UiImage*& picture,
+                             const TexturePtr& pictureTexture, const TexturePtr& timerTexture, float pixelsPerUnit) {
+    // The old entry of this power-up may still be up when it ended after this frame's display
+    // pass and was picked up again before the next: remove it, or it would stay forever.
+    if (engine::GameObject* old = scene().Get(panel)) scene().Destroy(*old);
+    panel = {};
+    timer = picture = nullptr;
+    if (!pwEntry.valid()) {
+        engine::Log::Error("itemAbsorb on \"" + gameObject().name() + "\": template pwEntry is not set");
+        return;
+    }
+    engine::GameObject& entry =
+        scene().Instantiate(pwEntry, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                            pwList ? &pwList->transform() : nullptr);
+    panel = entry.id();
+    const glm::vec2 lowerLeft{0.0f, 0.0f};
+    if (engine::Transform* t = entry.transform().Find("Icon2")) picture = t->gameObject().GetComponent<engine::UiImage>();
+    if (picture) picture->sprite = engine::Sprite::CreateWhole(pictureTexture, lowerLeft, pixelsPerUnit);
+    if (engine::Transform* t = entry.transform().Find("Icon")) timer = t->gameObject().GetComponent<engine::UiImage>();
+    if (timer) timer->sprite = engine::Sprite::CreateWhole(timerTexture, lowerLeft, pixelsPerUnit);
+    if (!picture || !timer)
+        engine::Log::Error("itemAbsorb: power-up entry lacks an \"Icon2\" or \"Icon\" child with an image");
+}
+
+void itemAbsorb::mg() { CreateEntry(mPanel, mIco, mIco2, magnetIco, mLoad, 128.0f); }
+void itemAbsorb::kv() { CreateEntry(kPanel, kIco, kIco2, koverIco, kvLoad, 100.0f); }
+void itemAbsorb::bt() { CreateEntry(bPanel, bIco, bIco2, botIco, bLoad, 100.0f); }
+void itemAbsorb::dc() { CreateEntry(sPanel, sIco, sIco2, starIco, sLoad, 100.0f); }
+
+void itemAbsorb::DrainOrRemove(bool on, engine::ObjectId& panel, engine::UiImage* timer, float fill) {
+    engine::GameObject* entry = scene().Get(panel);
+    if (on) {
+        if (entry && timer) timer->SetFillAmount(fill);
+    } else if (entry) {
+        scene().Destroy(*entry);
+    }
+}
+
+void itemAbsorb::Update() {
+    if (doubleCoin) {
+        cointimer += engine::Time::deltaTime();
+        if (cointimer >= Controller::doubleCoinTime) {
+            doubleCoin = false;
+            cointimer = 0.0f;
+        }
+    }
+    if (GameControll::pause) return;
+
+    DrainOrRemove(Controller::doubleJump, bPanel, bIco,
+                  1.0f - Controller::cJ / (Controller::doubleJumpTime - 0.3f));
+    DrainOrRemove(Controller::iFly, kPanel, kIco, 1.0f - Controller::cF / (Controller::flyTime + 2.7f));
+    DrainOrRemove(Controller::iMagnet, mPanel, mIco, 1.0f - Controller::cM / (Controller::magnetTime - 0.3f));
+    DrainOrRemove(doubleCoin, sPanel, sIco, 1.0f - cointimer / (Controller::doubleCoinTime - 0.3f));
+}
+
+engine::Task itemAbsorb::GetAchievement(std::int32_t id) {
+    if (const AchievementPopup* popup = AchievementPopups::Find(id)) {
+        if (infoText) infoText->text = std::string(popup->message);
+        const TexturePtr* picture = TextureField(popup->picture);
+        if (infoImage) infoImage->sprite = engine::Sprite::CreateWhole(picture ? *picture : TexturePtr{}, {0.5f, 0.5f}, 100.0f);
+    } else {
+        if (infoText) infoText->text.clear();
+        if (infoImage) infoImage->sprite = nullptr;
+    }
+    if (infoWindow) infoWindow->SetActive(true);
+    AudiosManager::Play("Push");
+    co_await engine::WaitSeconds{5.0f};
+    if (infoWindow) infoWindow->SetActive(false);
 }
