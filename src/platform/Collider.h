@@ -2,18 +2,20 @@
 // Colliders: axis-aligned boxes (after the owner's transform) and the capsule of the character
 // motion. A trigger collider reports contacts and does not block; a solid one blocks the
 // capsule and is hit by rays. Colliders on inactive objects, or disabled, take no part.
+//
+// A collider joins its scene's PhysicsWorld when it is attached and leaves it when destroyed;
+// switching it (or its object) off and on keeps its place in the registration order, which is
+// the order that breaks ties in ray casts and orders contact delivery.
+
+#include <cstddef>
+#include <cstdint>
 
 #include <glm/vec3.hpp>
 
+#include "platform/CollisionMath.h"
 #include "platform/Component.h"
 
 namespace engine {
-
-/// An axis-aligned box in world space.
-struct Aabb {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
-};
 
 class Collider : public Component {
 public:
@@ -22,6 +24,15 @@ public:
     bool isTrigger = false;
     /// The collider's world bounds as of now.
     virtual Aabb worldBounds() const = 0;
+    /// The ray from `origin` along the unit `direction` against this collider's shape, within
+    /// `maxDistance`; an origin inside the shape is a hit at distance 0.
+    virtual bool IntersectRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                              float& distance, glm::vec3& normal) const;
+    /// The collider's world shape when it is a capsule; false for boxes.
+    virtual bool worldCapsule(Capsule& out) const {
+        (void)out;
+        return false;
+    }
 
 protected:
     Collider() = default;
@@ -30,7 +41,8 @@ protected:
 private:
     friend class PhysicsWorld;
     bool registered_ = false;
-    std::size_t worldIndex_ = 0;
+    std::size_t worldIndex_ = 0;  // slot in the world's collider list
+    std::uint32_t serial_ = 0;    // registration number, never reused within a world
 };
 
 /// Creation parameters of a box collider.
@@ -40,12 +52,17 @@ struct BoxColliderDef {
     bool isTrigger = false;
 };
 
-/// A box in the owner's space: centre and size are scaled by the world scale and moved by the
-/// world position; the owner's rotation is ignored (boxes stay axis-aligned).
+/// A box in the owner's space, given by its centre and size. Its world bounds are the
+/// axis-aligned box that encloses it after the owner's world transform: exact for any scale
+/// and for turns by multiples of 90 degrees (a quarter turn about y swaps the x and z
+/// extents); other turns give the enclosing box, a little larger than the turned one.
 class BoxCollider : public Collider {
 public:
     explicit BoxCollider(const BoxColliderDef& def = {});
+    BoxCollider(const glm::vec3& center, const glm::vec3& size);
+    /// Centre in the owner's space.
     glm::vec3 center;
+    /// Edge lengths in the owner's space.
     glm::vec3 size;
     Aabb worldBounds() const override;
 };

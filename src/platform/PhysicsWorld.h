@@ -3,12 +3,20 @@
 // begin and stay, found once per physics step and delivered to the behaviours on the two
 // objects afterwards, never from inside collision code. Deterministic: results depend only on
 // the colliders and the order in which they were registered.
+//
+// Contacts: every pair of active colliders on different objects that overlap, where at least
+// one is a trigger (trigger against trigger counts: a magnet volume on the character reports
+// the coin triggers inside it). A pair seen in the previous step continues (stay), any other
+// begins (enter); a pair whose collider was switched off or destroyed simply ends, and a
+// collider made later never inherits an old pair.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
+
+#include "platform/CollisionMath.h"
 
 namespace engine {
 
@@ -32,23 +40,68 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// The scene this world belongs to.
+    Scene& scene() const { return scene_; }
+
     /// The first solid (non-trigger) collider along the ray within `maxDistance`, if any.
-    /// `direction` need not be normalised. Colliders of `ignore`'s object are skipped.
+    /// `direction` need not be normalised (a zero one hits nothing). A ray that starts inside
+    /// a collider hits it at distance 0. Equal distances go to the collider registered first.
+    /// Colliders of `ignore`'s object and of the objects below it are skipped.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  const GameObject* ignore = nullptr) const;
 
     /// After the physics-step entries: finds trigger overlaps and calls OnTriggerEnter (new
-    /// pair) or OnTriggerStay (continuing pair) on the behaviours of both objects.
+    /// pair) or OnTriggerStay (continuing pair) on the started, active and enabled behaviours
+    /// of both objects. Pairs go in registration order (of the earlier-registered collider,
+    /// then the other); within a pair the earlier collider's object hears first.
     void DeliverContacts();
+
+    /// World bounds of the active solid boxes touching `region`, in registration order,
+    /// leaving out colliders of `ignore` and of the objects below it. Capsules are left out:
+    /// they block nothing.
+    void GatherSolidBoxes(const Aabb& region, const GameObject* ignore, std::vector<Aabb>& out) const;
+
+    /// Trigger pairs found by the last DeliverContacts.
+    std::size_t contactCount() const { return current_.size(); }
 
     // --- Registration by colliders.
     void Register(Collider& c);
     void Unregister(Collider& c);
+    /// Registered colliders in registration order; an entry is null where a collider was
+    /// removed since the last physics step.
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
 private:
+    /// A collider taking part in this step, with its shape as of now.
+    struct Proxy {
+        Aabb bounds;
+        Capsule capsule;
+        const GameObject* owner = nullptr;
+        std::uint32_t slot = 0;
+        std::uint32_t serial = 0;
+        bool trigger = false;
+        bool isCapsule = false;
+    };
+    /// An overlapping pair: `a` registered before `b`.
+    struct Pair {
+        std::uint64_t key = 0; // serial of a, then serial of b
+        std::uint32_t slotA = 0;
+        std::uint32_t slotB = 0;
+        bool began = false;
+    };
+    void Compact();
+    void Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bool began);
+
     Scene& scene_;
     std::vector<Collider*> colliders_;
+    bool holes_ = false;
+    bool delivering_ = false;
+    std::uint32_t nextSerial_ = 1;
+    // Reused every step, so the steady state allocates nothing.
+    std::vector<Proxy> proxies_;
+    std::vector<Pair> current_;
+    std::vector<std::uint64_t> previousKeys_;
+    std::vector<std::uint64_t> currentKeys_;
 };
 
 } // namespace engine
