@@ -97,6 +97,7 @@ TEST_F(ItemAbsorbTest, PowerUpStartsWithOneEntryAndASecondPickupLengthensIt) {
         }
         engine::GameObject* entry = scene().Get(absorb->*c.panel);
         ASSERT_NE(entry, nullptr);
+        const engine::ObjectId entryId = entry->id();
         EXPECT_EQ(entry->transform().parent(), &absorb->pwList->transform());
         engine::UiImage* picture = absorb->*c.picture;
         engine::UiImage* timer = absorb->*c.timer;
@@ -113,14 +114,14 @@ TEST_F(ItemAbsorbTest, PowerUpStartsWithOneEntryAndASecondPickupLengthensIt) {
         *c.counter = 3.0f;
         Touch(c.tag);
         EXPECT_FLOAT_EQ(*c.counter, 3.0f - *c.duration);
-        EXPECT_EQ(absorb->*c.panel, entry->id()) << "no second entry";
+        EXPECT_EQ(absorb->*c.panel, entryId) << "no second entry";
         EXPECT_EQ(Entries(), 1);
 
         // Switch it off again and let the display remove the entry.
         *c.flag = false;
         *c.counter = 0.0f;
         Step();
-        EXPECT_EQ(scene().Get(entry->id()), nullptr);
+        EXPECT_EQ(scene().Get(entryId), nullptr);
         audio.Clear();
     }
 }
