@@ -22,6 +22,15 @@ bool TouchesInclusive(const Aabb& a, const Aabb& b) {
            a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 
+/// Whether a behaviour of `object` takes part but has not had its first frame yet.
+bool AwaitsStart(const GameObject& object) {
+    for (const auto& c : object.components()) {
+        auto* b = dynamic_cast<const Behaviour*>(c.get());
+        if (b && !b->startCalled() && b->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 bool Ignored(const Collider& c, const GameObject* ignore) {
     return ignore && c.transform().IsChildOf(ignore->transform());
 }
@@ -158,6 +167,14 @@ void PhysicsWorld::DeliverContacts() {
     currentKeys_.clear();
     for (Pair& p : current_) {
         p.began = !std::binary_search(previousKeys_.begin(), previousKeys_.end(), p.key);
+        // Physics runs before the first-frame entries, so a contact found in an object's
+        // first frame would begin before its behaviours can hear it. Such a pair stays new
+        // until they have started (at most one frame), so that no behaviour misses the begin.
+        if (p.began && (AwaitsStart(colliders_[p.slotA]->gameObject()) ||
+                        AwaitsStart(colliders_[p.slotB]->gameObject()))) {
+            p.postponed = true;
+            continue;
+        }
         currentKeys_.push_back(p.key);
     }
     previousKeys_.swap(currentKeys_);
@@ -166,6 +183,7 @@ void PhysicsWorld::DeliverContacts() {
     // objects or queue destruction, and each delivery checks again that both are still on.
     delivering_ = true;
     for (const Pair& p : current_) {
+        if (p.postponed) continue;
         Deliver(p.slotA, p.slotB, p.began);
         Deliver(p.slotB, p.slotA, p.began);
     }

@@ -8,7 +8,10 @@
 // one is a trigger (trigger against trigger counts: a magnet volume on the character reports
 // the coin triggers inside it). A pair seen in the previous step continues (stay), any other
 // begins (enter); a pair whose collider was switched off or destroyed simply ends, and a
-// collider made later never inherits an old pair.
+// collider made later never inherits an old pair. A pair that begins while a behaviour on
+// either object still waits for its first frame (a scene's first frame, a fresh clone) is
+// held back until that behaviour has started, so it hears the begin; a behaviour added to an
+// object already in contact hears only the stays.
 
 #include <cstdint>
 #include <string>
@@ -88,6 +91,7 @@ private:
         std::uint32_t slotA = 0;
         std::uint32_t slotB = 0;
         bool began = false;
+        bool postponed = false; // new, but a behaviour on one side has not started yet
     };
     void Compact();
     void Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bool began);
