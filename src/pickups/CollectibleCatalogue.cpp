@@ -31,7 +31,9 @@ constexpr std::array<CollectibleRow, CollectibleCatalogue::kCount> kRows{{
 
 } // namespace
 
-const std::array<CollectibleRow, CollectibleCatalogue::kCount>& CollectibleCatalogue::Rows() { return kRows; }
+const std::array<CollectibleRow, CollectibleCatalogue::kCount>& CollectibleCatalogue::Rows() {
+    return kRows;
+}
 
 const CollectibleRow* CollectibleCatalogue::Find(std::string_view tag) {
     for (const CollectibleRow& row : kRows) {

@@ -16,7 +16,9 @@ namespace {
 const glm::vec3 kPulledScale{0.1f, 0.1f, 0.1f};
 constexpr float kReachedDistance = 4.0f;
 
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+}
 
 } // namespace
 

@@ -22,7 +22,9 @@
 namespace {
 
 // Saved counters only grow; hold them at the largest value instead of overflowing.
-std::int32_t Incremented(std::int32_t n) { return n == std::numeric_limits<std::int32_t>::max() ? n : n + 1; }
+std::int32_t Incremented(std::int32_t n) {
+    return n == std::numeric_limits<std::int32_t>::max() ? n : n + 1;
+}
 
 // Adds one to a saved counter, reading it at the moment of the change.
 void IncrementCounter(std::string_view key) {
@@ -53,22 +55,38 @@ struct TextureFieldEntry {
 
 // Fields by name: the catalogue and the pop-up table name their pictures this way.
 constexpr TextureFieldEntry kTextureFields[] = {
-    {"bookEffectIco", &itemAbsorb::bookEffectIco},         {"emeraldEffectIco", &itemAbsorb::emeraldEffectIco},
-    {"korzEffectIco", &itemAbsorb::korzEffectIco},         {"pigEffectIco", &itemAbsorb::pigEffectIco},
-    {"swordEffectIco", &itemAbsorb::swordEffectIco},       {"arbuzEffectIco", &itemAbsorb::arbuzEffectIco},
-    {"bombEffectIco", &itemAbsorb::bombEffectIco},         {"bowEffectIco", &itemAbsorb::bowEffectIco},
-    {"bultEffectIco", &itemAbsorb::bultEffectIco},         {"cakeEffectIco", &itemAbsorb::cakeEffectIco},
-    {"cleaverEffectIco", &itemAbsorb::cleaverEffectIco},   {"duckEffectIco", &itemAbsorb::duckEffectIco},
-    {"eggEffectIco", &itemAbsorb::eggEffectIco},           {"firewoodEffectIco", &itemAbsorb::firewoodEffectIco},
-    {"keyEffectIco", &itemAbsorb::keyEffectIco},           {"kirkaEffectIco", &itemAbsorb::kirkaEffectIco},
-    {"malletEffectIco", &itemAbsorb::malletEffectIco},     {"meatEffectIco", &itemAbsorb::meatEffectIco},
-    {"motykaEffectIco", &itemAbsorb::motykaEffectIco},     {"rub1EffectIco", &itemAbsorb::rub1EffectIco},
-    {"rub2EffectIco", &itemAbsorb::rub2EffectIco},         {"rub3EffectIco", &itemAbsorb::rub3EffectIco},
-    {"shovelEffectIco", &itemAbsorb::shovelEffectIco},     {"lifeEffectIco", &itemAbsorb::lifeEffectIco},
-    {"bagGold", &itemAbsorb::bagGold},                     {"magnetIco", &itemAbsorb::magnetIco},
-    {"koverIco", &itemAbsorb::koverIco},                   {"botIco", &itemAbsorb::botIco},
-    {"starIco", &itemAbsorb::starIco},                     {"mLoad", &itemAbsorb::mLoad},
-    {"kvLoad", &itemAbsorb::kvLoad},                       {"bLoad", &itemAbsorb::bLoad},
+    {"bookEffectIco", &itemAbsorb::bookEffectIco},
+    {"emeraldEffectIco", &itemAbsorb::emeraldEffectIco},
+    {"korzEffectIco", &itemAbsorb::korzEffectIco},
+    {"pigEffectIco", &itemAbsorb::pigEffectIco},
+    {"swordEffectIco", &itemAbsorb::swordEffectIco},
+    {"arbuzEffectIco", &itemAbsorb::arbuzEffectIco},
+    {"bombEffectIco", &itemAbsorb::bombEffectIco},
+    {"bowEffectIco", &itemAbsorb::bowEffectIco},
+    {"bultEffectIco", &itemAbsorb::bultEffectIco},
+    {"cakeEffectIco", &itemAbsorb::cakeEffectIco},
+    {"cleaverEffectIco", &itemAbsorb::cleaverEffectIco},
+    {"duckEffectIco", &itemAbsorb::duckEffectIco},
+    {"eggEffectIco", &itemAbsorb::eggEffectIco},
+    {"firewoodEffectIco", &itemAbsorb::firewoodEffectIco},
+    {"keyEffectIco", &itemAbsorb::keyEffectIco},
+    {"kirkaEffectIco", &itemAbsorb::kirkaEffectIco},
+    {"malletEffectIco", &itemAbsorb::malletEffectIco},
+    {"meatEffectIco", &itemAbsorb::meatEffectIco},
+    {"motykaEffectIco", &itemAbsorb::motykaEffectIco},
+    {"rub1EffectIco", &itemAbsorb::rub1EffectIco},
+    {"rub2EffectIco", &itemAbsorb::rub2EffectIco},
+    {"rub3EffectIco", &itemAbsorb::rub3EffectIco},
+    {"shovelEffectIco", &itemAbsorb::shovelEffectIco},
+    {"lifeEffectIco", &itemAbsorb::lifeEffectIco},
+    {"bagGold", &itemAbsorb::bagGold},
+    {"magnetIco", &itemAbsorb::magnetIco},
+    {"koverIco", &itemAbsorb::koverIco},
+    {"botIco", &itemAbsorb::botIco},
+    {"starIco", &itemAbsorb::starIco},
+    {"mLoad", &itemAbsorb::mLoad},
+    {"kvLoad", &itemAbsorb::kvLoad},
+    {"bLoad", &itemAbsorb::bLoad},
     {"sLoad", &itemAbsorb::sLoad},
 };
 
@@ -84,14 +102,15 @@ const itemAbsorb::TexturePtr* itemAbsorb::TextureField(std::string_view field) c
 const std::vector<std::string_view>& itemAbsorb::TextureFieldNames() {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> out;
-        for (const TextureFieldEntry& e : kTextureFields) out.push_back(e.name);
+        for (const TextureFieldEntry& e : kTextureFields)
+            out.push_back(e.name);
         return out;
     }();
     return names;
 }
 
-engine::GameObject* itemAbsorb::Clone(const engine::Prefab& prefab, const char* field, const glm::vec3& offset,
-                                      bool attachToRunner) {
+engine::GameObject* itemAbsorb::Clone(const engine::Prefab& prefab, const char* field,
+                                      const glm::vec3& offset, bool attachToRunner) {
     if (!prefab.valid()) {
         engine::Log::Error(std::string("itemAbsorb on \"") + gameObject().name() + "\": template " + field +
                            " is not set");
@@ -185,11 +204,16 @@ void itemAbsorb::CollectiblePickup(const CollectibleRow& row, engine::GameObject
 
     const std::string_view counterKey = row.counterKey;
     const std::int32_t n = ProtectedPrefs::GetInt(counterKey, 0);
-    if (row.tag == "Sword") swordCount = n;
-    else if (row.tag == "Pig") pigCount = n;
-    else if (row.tag == "Korz") korzCount = n;
-    else if (row.tag == "Emerald") emeraldCount = n;
-    else if (row.tag == "Book") bookCount = n;
+    if (row.tag == "Sword")
+        swordCount = n;
+    else if (row.tag == "Pig")
+        pigCount = n;
+    else if (row.tag == "Korz")
+        korzCount = n;
+    else if (row.tag == "Emerald")
+        emeraldCount = n;
+    else if (row.tag == "Book")
+        bookCount = n;
 
     AudiosManager::Play("Item");
     IncrementCounter(counterKey);
@@ -202,7 +226,8 @@ void itemAbsorb::CollectiblePickup(const CollectibleRow& row, engine::GameObject
 }
 
 void itemAbsorb::CreateEntry(engine::ObjectId& panel, engine::UiImage*& timer, engine::UiImage*& picture,
-                             const TexturePtr& pictureTexture, const TexturePtr& timerTexture, float pixelsPerUnit) {
+                             const TexturePtr& pictureTexture, const TexturePtr& timerTexture,
+                             float pixelsPerUnit) {
     // The old entry of this power-up may still be up when it ended after this frame's display
     // pass and was picked up again before the next: remove it, or it would stay forever.
     if (engine::GameObject* old = scene().Get(panel)) scene().Destroy(*old);
@@ -212,23 +237,32 @@ void itemAbsorb::CreateEntry(engine::ObjectId& panel, engine::UiImage*& timer, e
         engine::Log::Error("itemAbsorb on \"" + gameObject().name() + "\": template pwEntry is not set");
         return;
     }
-    engine::GameObject& entry =
-        scene().Instantiate(pwEntry, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
-                            pwList ? &pwList->transform() : nullptr);
+    engine::GameObject& entry = scene().Instantiate(
+        pwEntry, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pwList ? &pwList->transform() : nullptr);
     panel = entry.id();
     const glm::vec2 lowerLeft{0.0f, 0.0f};
-    if (engine::Transform* t = entry.transform().Find("Icon2")) picture = t->gameObject().GetComponent<engine::UiImage>();
+    if (engine::Transform* t = entry.transform().Find("Icon2"))
+        picture = t->gameObject().GetComponent<engine::UiImage>();
     if (picture) picture->sprite = engine::Sprite::CreateWhole(pictureTexture, lowerLeft, pixelsPerUnit);
-    if (engine::Transform* t = entry.transform().Find("Icon")) timer = t->gameObject().GetComponent<engine::UiImage>();
+    if (engine::Transform* t = entry.transform().Find("Icon"))
+        timer = t->gameObject().GetComponent<engine::UiImage>();
     if (timer) timer->sprite = engine::Sprite::CreateWhole(timerTexture, lowerLeft, pixelsPerUnit);
     if (!picture || !timer)
         engine::Log::Error("itemAbsorb: power-up entry lacks an \"Icon2\" or \"Icon\" child with an image");
 }
 
-void itemAbsorb::mg() { CreateEntry(mPanel, mIco, mIco2, magnetIco, mLoad, 128.0f); }
-void itemAbsorb::kv() { CreateEntry(kPanel, kIco, kIco2, koverIco, kvLoad, 100.0f); }
-void itemAbsorb::bt() { CreateEntry(bPanel, bIco, bIco2, botIco, bLoad, 100.0f); }
-void itemAbsorb::dc() { CreateEntry(sPanel, sIco, sIco2, starIco, sLoad, 100.0f); }
+void itemAbsorb::mg() {
+    CreateEntry(mPanel, mIco, mIco2, magnetIco, mLoad, 128.0f);
+}
+void itemAbsorb::kv() {
+    CreateEntry(kPanel, kIco, kIco2, koverIco, kvLoad, 100.0f);
+}
+void itemAbsorb::bt() {
+    CreateEntry(bPanel, bIco, bIco2, botIco, bLoad, 100.0f);
+}
+void itemAbsorb::dc() {
+    CreateEntry(sPanel, sIco, sIco2, starIco, sLoad, 100.0f);
+}
 
 void itemAbsorb::DrainOrRemove(bool on, engine::ObjectId& panel, engine::UiImage* timer, float fill) {
     engine::GameObject* entry = scene().Get(panel);
@@ -260,7 +294,9 @@ engine::Task itemAbsorb::GetAchievement(std::int32_t id) {
     if (const AchievementPopup* popup = AchievementPopups::Find(id)) {
         if (infoText) infoText->text = std::string(popup->message);
         const TexturePtr* picture = TextureField(popup->picture);
-        if (infoImage) infoImage->sprite = engine::Sprite::CreateWhole(picture ? *picture : TexturePtr{}, {0.5f, 0.5f}, 100.0f);
+        if (infoImage)
+            infoImage->sprite =
+                engine::Sprite::CreateWhole(picture ? *picture : TexturePtr{}, {0.5f, 0.5f}, 100.0f);
     } else {
         if (infoText) infoText->text.clear();
         if (infoImage) infoImage->sprite = nullptr;

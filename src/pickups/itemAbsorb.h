@@ -60,10 +60,10 @@ public:
     engine::UiImage* kIco2 = nullptr; ///< flight entry's picture image
     engine::UiImage* bIco2 = nullptr; ///< boots entry's picture image
     engine::UiImage* sIco2 = nullptr; ///< double-coins entry's picture image
-    engine::ObjectId mPanel; ///< magnet entry; null while the magnet is off
-    engine::ObjectId kPanel; ///< flight entry
-    engine::ObjectId bPanel; ///< boots entry
-    engine::ObjectId sPanel; ///< double-coins entry
+    engine::ObjectId mPanel;          ///< magnet entry; null while the magnet is off
+    engine::ObjectId kPanel;          ///< flight entry
+    engine::ObjectId bPanel;          ///< boots entry
+    engine::ObjectId sPanel;          ///< double-coins entry
 
     // --- Counts as read at the last pickup of the kind, before the increment.
     std::int32_t bookCount = 0;
@@ -81,9 +81,9 @@ public:
     TexturePtr bagGold;
     // One picture per collectible kind (catalogue column "effect icon") and the life picture.
     TexturePtr bookEffectIco, emeraldEffectIco, korzEffectIco, pigEffectIco, swordEffectIco, arbuzEffectIco,
-        bombEffectIco, bowEffectIco, bultEffectIco, cakeEffectIco, cleaverEffectIco, duckEffectIco, eggEffectIco,
-        firewoodEffectIco, keyEffectIco, kirkaEffectIco, malletEffectIco, meatEffectIco, motykaEffectIco,
-        rub1EffectIco, rub2EffectIco, rub3EffectIco, shovelEffectIco, lifeEffectIco;
+        bombEffectIco, bowEffectIco, bultEffectIco, cakeEffectIco, cleaverEffectIco, duckEffectIco,
+        eggEffectIco, firewoodEffectIco, keyEffectIco, kirkaEffectIco, malletEffectIco, meatEffectIco,
+        motykaEffectIco, rub1EffectIco, rub2EffectIco, rub3EffectIco, shovelEffectIco, lifeEffectIco;
 
     /// The achievement pop-up: window (hidden while none shows), its picture and its text.
     engine::GameObject* infoWindow = nullptr;

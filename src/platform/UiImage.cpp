@@ -14,13 +14,18 @@ Rect UiImage::FilledRect(const Rect& full) const {
     Rect r = full;
     switch (fillMethod) {
     case UiFillMethod::None:
-    case UiFillMethod::Radial360: break;
-    case UiFillMethod::LeftToRight: r.width = full.width * fillAmount_; break;
+    case UiFillMethod::Radial360:
+        break;
+    case UiFillMethod::LeftToRight:
+        r.width = full.width * fillAmount_;
+        break;
     case UiFillMethod::RightToLeft:
         r.width = full.width * fillAmount_;
         r.x = full.x + full.width - r.width;
         break;
-    case UiFillMethod::BottomToTop: r.height = full.height * fillAmount_; break;
+    case UiFillMethod::BottomToTop:
+        r.height = full.height * fillAmount_;
+        break;
     case UiFillMethod::TopToBottom:
         r.height = full.height * fillAmount_;
         r.y = full.y + full.height - r.height;

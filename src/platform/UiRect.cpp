@@ -27,7 +27,8 @@ Rect Place(const UiRect& r, const Rect& parent) {
 }
 
 // The slot of `self` among the stacked children of `parentObject`.
-Rect PlaceInStack(const UiRect& self, const UiStack& stack, const GameObject& parentObject, const Rect& parent) {
+Rect PlaceInStack(const UiRect& self, const UiStack& stack, const GameObject& parentObject,
+                  const Rect& parent) {
     float offset = 0.0f;
     for (Transform* child : parentObject.transform().children()) {
         GameObject& o = child->gameObject();
@@ -35,17 +36,20 @@ Rect PlaceInStack(const UiRect& self, const UiStack& stack, const GameObject& pa
         if (!r) continue;
         if (r == &self) break;
         if (!o.activeSelf()) continue; // hidden entries leave no gap
-        const bool horizontal =
-            stack.direction == UiStackDirection::LeftToRight || stack.direction == UiStackDirection::RightToLeft;
+        const bool horizontal = stack.direction == UiStackDirection::LeftToRight ||
+                                stack.direction == UiStackDirection::RightToLeft;
         offset += (horizontal ? r->size.x : r->size.y) + stack.spacing;
     }
     const glm::vec2 s = self.size;
     switch (stack.direction) {
-    case UiStackDirection::LeftToRight: return {parent.x + offset, parent.y + parent.height - s.y, s.x, s.y};
+    case UiStackDirection::LeftToRight:
+        return {parent.x + offset, parent.y + parent.height - s.y, s.x, s.y};
     case UiStackDirection::RightToLeft:
         return {parent.x + parent.width - offset - s.x, parent.y + parent.height - s.y, s.x, s.y};
-    case UiStackDirection::TopToBottom: return {parent.x, parent.y + parent.height - offset - s.y, s.x, s.y};
-    case UiStackDirection::BottomToTop: return {parent.x, parent.y + offset, s.x, s.y};
+    case UiStackDirection::TopToBottom:
+        return {parent.x, parent.y + parent.height - offset - s.y, s.x, s.y};
+    case UiStackDirection::BottomToTop:
+        return {parent.x, parent.y + offset, s.x, s.y};
     }
     return {parent.x, parent.y, s.x, s.y};
 }
@@ -65,7 +69,8 @@ Rect UiRect::ComputeRect(glm::vec2 canvasSize) const {
 Rect UiRect::PlaceIn(const Rect& parent) const {
     if (Transform* t = gameObject().transform().parent()) {
         const GameObject& parentObject = t->gameObject();
-        if (const UiStack* stack = parentObject.GetComponent<UiStack>(); stack && parentObject.GetComponent<UiRect>())
+        if (const UiStack* stack = parentObject.GetComponent<UiStack>();
+            stack && parentObject.GetComponent<UiRect>())
             return PlaceInStack(*this, *stack, parentObject, parent);
     }
     return Place(*this, parent);

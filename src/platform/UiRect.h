@@ -28,7 +28,8 @@ struct UiRectDef {
 class UiRect : public Component {
 public:
     explicit UiRect(const UiRectDef& def = {})
-        : anchor(def.anchor), pivot(def.pivot), position(def.position), size(def.size), stretch(def.stretch) {}
+        : anchor(def.anchor), pivot(def.pivot), position(def.position), size(def.size), stretch(def.stretch) {
+    }
 
     glm::vec2 anchor;   ///< see UiRectDef
     glm::vec2 pivot;    ///< see UiRectDef

@@ -43,10 +43,10 @@ void Walk(const GameObject& object, const Rect& parentRect, bool isCanvas, Visit
     }
 }
 
-template <class Visit>
-void WalkScene(const Scene& scene, glm::vec2 canvasSize, Visit visit) {
+template <class Visit> void WalkScene(const Scene& scene, glm::vec2 canvasSize, Visit visit) {
     const Rect full{0.0f, 0.0f, canvasSize.x, canvasSize.y};
-    for (const UiCanvas* canvas : Canvases(scene)) Walk(canvas->gameObject(), full, true, visit);
+    for (const UiCanvas* canvas : Canvases(scene))
+        Walk(canvas->gameObject(), full, true, visit);
 }
 
 } // namespace
@@ -95,7 +95,8 @@ UiButton* UiSystem::HitTest(const Scene& scene, glm::vec2 referencePoint, glm::v
         for (const auto& c : object.components()) {
             if (auto* b = dynamic_cast<UiButton*>(c.get())) {
                 if (b->pressable()) top = b;
-            } else if (auto* p = dynamic_cast<const UiPanel*>(c.get()); p && p->enabled() && p->blocksPointer) {
+            } else if (auto* p = dynamic_cast<const UiPanel*>(c.get());
+                       p && p->enabled() && p->blocksPointer) {
                 top = nullptr; // covers every button drawn before it
             }
         }
@@ -107,7 +108,8 @@ bool UiSystem::PressByName(const Scene& scene, std::string_view operation) {
     UiButton* top = nullptr;
     WalkScene(scene, kUiReferenceSize, [&](const GameObject& object, const Rect&) {
         for (const auto& c : object.components()) {
-            if (auto* b = dynamic_cast<UiButton*>(c.get()); b && b->pressable() && b->operation == operation) top = b;
+            if (auto* b = dynamic_cast<UiButton*>(c.get()); b && b->pressable() && b->operation == operation)
+                top = b;
         }
     });
     if (!top) return false;

@@ -52,7 +52,8 @@ public:
     static void CollectDrawList(const Scene& scene, glm::vec2 canvasSize, std::vector<UiDrawItem>& out);
     /// The topmost pressable button under `referencePoint`, or null when none is there or a
     /// pointer-blocking panel covers the point above every button that contains it.
-    static UiButton* HitTest(const Scene& scene, glm::vec2 referencePoint, glm::vec2 canvasSize = kUiReferenceSize);
+    static UiButton* HitTest(const Scene& scene, glm::vec2 referencePoint,
+                             glm::vec2 canvasSize = kUiReferenceSize);
     /// Presses the topmost pressable button bound to `operation` (exact name), wherever it is
     /// on the screen. False when no such button is pressable.
     static bool PressByName(const Scene& scene, std::string_view operation);

@@ -58,21 +58,18 @@ TEST_F(CoinRotationTest, CoinPlaysItsDefaultClip) {
 TEST_F(CoinRotationTest, OnlyAPaidMissionHidesItsCollectible) {
     struct Case {
         const char* tag;
-        const char* code;    // mission code to save (null: none saved)
+        const char* code; // mission code to save (null: none saved)
         int value;
         bool staysActive;
     } cases[] = {
-        {"Pig", nullptr, 0, true},  // never written
-        {"Pig", "pg", 0, true},     // target may be passed, reward not yet paid
-        {"Pig", "pg", 1, false},    // paid
-        {"Meat", "mat", 1, false},
-        {"Rub3", "r3", 1, false},
-        {"Rub2", "r3", 1, true},    // another kind's code
-        {"Book", "bk", 2, true},    // neither 0 nor 1
-        {"Book", "bk", -1, true},
-        {"Potato", "pg", 1, true},  // lives and gold bags are never hidden
-        {"GoldPack", "pg", 1, true},
-        {"Magnet", "pg", 1, true},
+        {"Pig", nullptr, 0, true}, // never written
+        {"Pig", "pg", 0, true},    // target may be passed, reward not yet paid
+        {"Pig", "pg", 1, false},   // paid
+        {"Meat", "mat", 1, false},   {"Rub3", "r3", 1, false},
+        {"Rub2", "r3", 1, true},                                // another kind's code
+        {"Book", "bk", 2, true},                                // neither 0 nor 1
+        {"Book", "bk", -1, true},    {"Potato", "pg", 1, true}, // lives and gold bags are never hidden
+        {"GoldPack", "pg", 1, true}, {"Magnet", "pg", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + " " + (c.code ? c.code : "-") + "=" + std::to_string(c.value));

@@ -42,14 +42,13 @@ TEST(CollectibleCatalogueTest, LookupIsExact) {
         const char* tag;
         const char* expectedCode; // null: no row
     } cases[] = {
-        {"Pig", "pg"},
-        {"Butl", "bl"},     // icon field spelt bultEffectIco
-        {"Kirpa", "ka"},    // icon field spelt kirkaEffectIco
-        {"Meat", "mat"},    // the three-letter code
-        {"Rub3", "r3"},     // a kind of its own next to Rub1 and Rub2
-        {"pig", nullptr},   // case matters
-        {"Pigs", nullptr},  // a counter key is not a tag
-        {"Pig ", nullptr},  // extra characters
+        {"Pig", "pg"},       {"Butl", "bl"}, // icon field spelt bultEffectIco
+        {"Kirpa", "ka"},                     // icon field spelt kirkaEffectIco
+        {"Meat", "mat"},                     // the three-letter code
+        {"Rub3", "r3"},                      // a kind of its own next to Rub1 and Rub2
+        {"pig", nullptr},                    // case matters
+        {"Pigs", nullptr},                   // a counter key is not a tag
+        {"Pig ", nullptr},                   // extra characters
         {"Potato", nullptr}, {"GoldPack", nullptr}, {"Coin", nullptr}, {"", nullptr},
     };
     for (const Case& c : cases) {
@@ -73,9 +72,10 @@ TEST(AchievementPopupsTest, MessagesMatchTheCatalogueRewardsAndPictures) {
         const AchievementPopup* p = AchievementPopups::Find(r.popupId);
         ASSERT_NE(p, nullptr) << r.tag;
         EXPECT_EQ(p->picture, r.effectIcon) << r.tag;
-        const std::string expected = r.rewardCoins == 0
-                                         ? "COMPLETED!\n YOUR BONUS: SWORD."
-                                         : "COMPLETED!\n YOUR BONUS: " + std::to_string(r.rewardCoins / 1000) + "K GOLD.";
+        const std::string expected =
+            r.rewardCoins == 0
+                ? "COMPLETED!\n YOUR BONUS: SWORD."
+                : "COMPLETED!\n YOUR BONUS: " + std::to_string(r.rewardCoins / 1000) + "K GOLD.";
         EXPECT_EQ(p->message, expected) << r.tag;
     }
     const AchievementPopup* bag = AchievementPopups::Find(20);

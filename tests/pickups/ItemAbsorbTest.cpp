@@ -72,14 +72,14 @@ struct PowerUpCase {
 };
 
 const PowerUpCase kPowerUps[] = {
-    {"Magnet", &Controller::iMagnet, &Controller::cM, &Controller::magnetTime, &itemAbsorb::mPanel, &itemAbsorb::mIco,
-     &itemAbsorb::mIco2, "magnetIco", "mLoad", 128.0f, "magnetDie"},
+    {"Magnet", &Controller::iMagnet, &Controller::cM, &Controller::magnetTime, &itemAbsorb::mPanel,
+     &itemAbsorb::mIco, &itemAbsorb::mIco2, "magnetIco", "mLoad", 128.0f, "magnetDie"},
     {"Fly", &Controller::iFly, &Controller::cF, &Controller::flyTime, &itemAbsorb::kPanel, &itemAbsorb::kIco,
      &itemAbsorb::kIco2, "koverIco", "kvLoad", 100.0f, nullptr},
     {"Bots", &Controller::doubleJump, &Controller::cJ, &Controller::doubleJumpTime, &itemAbsorb::bPanel,
      &itemAbsorb::bIco, &itemAbsorb::bIco2, "botIco", "bLoad", 100.0f, "tapDie"},
-    {"Star", &itemAbsorb::doubleCoin, &itemAbsorb::cointimer, &Controller::doubleCoinTime, &itemAbsorb::sPanel,
-     &itemAbsorb::sIco, &itemAbsorb::sIco2, "starIco", "sLoad", 100.0f, "doubleDie"},
+    {"Star", &itemAbsorb::doubleCoin, &itemAbsorb::cointimer, &Controller::doubleCoinTime,
+     &itemAbsorb::sPanel, &itemAbsorb::sIco, &itemAbsorb::sIco2, "starIco", "sLoad", 100.0f, "doubleDie"},
 };
 
 TEST_F(ItemAbsorbTest, PowerUpStartsWithOneEntryAndASecondPickupLengthensIt) {
@@ -109,7 +109,8 @@ TEST_F(ItemAbsorbTest, PowerUpStartsWithOneEntryAndASecondPickupLengthensIt) {
         EXPECT_EQ(timer->sprite->texture(), *absorb->TextureField(c.timerField));
         EXPECT_EQ(picture->sprite->pivot(), glm::vec2(0.0f, 0.0f));
         EXPECT_EQ(picture->sprite->pixelsPerUnit(), c.pixelsPerUnit);
-        EXPECT_EQ(timer->sprite->rect().width, static_cast<float>((*absorb->TextureField(c.timerField))->width()));
+        EXPECT_EQ(timer->sprite->rect().width,
+                  static_cast<float>((*absorb->TextureField(c.timerField))->width()));
 
         *c.counter = 3.0f;
         Touch(c.tag);
@@ -152,14 +153,15 @@ TEST_F(ItemAbsorbTest, PowerUpPickedUpAgainRightAfterItEndedKeepsOneEntry) {
 }
 
 TEST_F(ItemAbsorbTest, TimerImagesDrainWithTheirOwnOffsets) {
-    for (const char* tag : {"Magnet", "Fly", "Bots", "Star"}) Touch(tag);
+    for (const char* tag : {"Magnet", "Fly", "Bots", "Star"})
+        Touch(tag);
     Controller::magnetTime = 10.0f;
     Controller::flyTime = 10.0f;
     Controller::doubleJumpTime = 20.0f;
     Controller::doubleCoinTime = 15.0f;
-    Controller::cM = 4.85f;  // 1 - 4.85 / 9.7
-    Controller::cF = 6.35f;  // 1 - 6.35 / 12.7
-    Controller::cJ = -5.0f;  // lengthened: shows full
+    Controller::cM = 4.85f;        // 1 - 4.85 / 9.7
+    Controller::cF = 6.35f;        // 1 - 6.35 / 12.7
+    Controller::cJ = -5.0f;        // lengthened: shows full
     itemAbsorb::cointimer = 14.8f; // past 15 - 0.3 but before 15: shows empty
     Step();
     EXPECT_NEAR(absorb->mIco->fillAmount(), 0.5f, 1e-5f);
@@ -221,14 +223,14 @@ TEST_F(ItemAbsorbTest, CollectibleCountsFromZeroAndShowsItsPicture) {
 
 TEST_F(ItemAbsorbTest, ThePopUpShowsOnceWhenTheCountReachesTheTarget) {
     struct Case {
-        int before;        // count saved before the pickup
-        int missionCode;   // "pg"
+        int before;      // count saved before the pickup
+        int missionCode; // "pg"
         bool shows;
     } cases[] = {
-        {34, 0, true},   // the 35th pig
-        {35, 0, false},  // the 36th
-        {33, 0, false},  // the 34th
-        {34, 1, false},  // already paid
+        {34, 0, true},  // the 35th pig
+        {35, 0, false}, // the 36th
+        {33, 0, false}, // the 34th
+        {34, 1, false}, // already paid
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);

@@ -69,7 +69,7 @@ TEST_F(MagnetTest, NoPullWhileOffOrPausedOrForOtherTags) {
     struct Case {
         const char* tag;
         bool on, paused;
-    } cases[] = {{"Coin", false, false}, {"Coin", true, true}, {"Pig", true, false},
+    } cases[] = {{"Coin", false, false},  {"Coin", true, true},      {"Pig", true, false},
                  {"Potato", true, false}, {"GoldPack", true, false}, {"Magnet", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);

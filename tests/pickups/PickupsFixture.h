@@ -28,7 +28,8 @@
 namespace pickups_test {
 
 inline engine::Prefab NamedPrefab(const std::string& name) {
-    return engine::Prefab(name, [name](engine::Scene& s) -> engine::GameObject& { return s.CreateObject(name); });
+    return engine::Prefab(name,
+                          [name](engine::Scene& s) -> engine::GameObject& { return s.CreateObject(name); });
 }
 
 class PickupsFixture : public testing_support::EngineFixture {
@@ -100,7 +101,8 @@ protected:
             a.infoText = &text.AddComponent<engine::UiText>();
             int size = 16;
             for (std::string_view field : itemAbsorb::TextureFieldNames()) {
-                *a.TextureField(field) = std::make_shared<const engine::Texture>(std::string(field), size, size);
+                *a.TextureField(field) =
+                    std::make_shared<const engine::Texture>(std::string(field), size, size);
                 size += 2;
             }
             absorb = &a;

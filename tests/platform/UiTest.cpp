@@ -31,7 +31,9 @@ using engine::UiButton;
 using engine::UiRectDef;
 
 // A rectangle with its lower-left corner at `x`, `y` of the canvas.
-UiRectDef At(float x, float y, float w, float h) { return {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, {w, h}, false}; }
+UiRectDef At(float x, float y, float w, float h) {
+    return {{0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, {w, h}, false};
+}
 
 class UiTest : public testing_support::EngineFixture {
 protected:
@@ -55,9 +57,11 @@ TEST(UiImageTest, FillAmountIsHeldWithinZeroAndOne) {
     struct Case {
         float in, out;
     } cases[] = {
-        {0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f},
-        {1.7f, 1.0f},   // lengthened power-up: shows full
-        {-0.4f, 0.0f},  // past its end: shows empty
+        {0.25f, 0.25f},
+        {0.0f, 0.0f},
+        {1.0f, 1.0f},
+        {1.7f, 1.0f},  // lengthened power-up: shows full
+        {-0.4f, 0.0f}, // past its end: shows empty
         {std::numeric_limits<float>::infinity(), 1.0f},
         {std::numeric_limits<float>::quiet_NaN(), 0.0f}, // 0/0 timer never reaches the renderer
     };
@@ -126,9 +130,11 @@ TEST_F(UiTest, LayoutFollowsAnchorPivotParentAndStack) {
     LoadScene([&](engine::Scene& s) {
         GameObject& canvas = Canvas(s);
         GameObject& a = s.CreateObject("topRight", &canvas.transform());
-        topRight = &a.AddComponent<engine::UiRect>(UiRectDef{{1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -30.0f}, {200.0f, 100.0f}});
+        topRight = &a.AddComponent<engine::UiRect>(
+            UiRectDef{{1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -30.0f}, {200.0f, 100.0f}});
         GameObject& b = s.CreateObject("inner", &a.transform());
-        inner = &b.AddComponent<engine::UiRect>(UiRectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {10.0f, 0.0f}, {50.0f, 20.0f}});
+        inner = &b.AddComponent<engine::UiRect>(
+            UiRectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {10.0f, 0.0f}, {50.0f, 20.0f}});
         GameObject& c = s.CreateObject("fill", &a.transform());
         fill = &c.AddComponent<engine::UiRect>(UiRectDef{.stretch = true});
         GameObject& list = s.CreateObject("list", &canvas.transform());
@@ -177,7 +183,8 @@ TEST_F(UiTest, DrawListIsInTreeOrderAndSkipsInactiveAndDisabled) {
     std::vector<engine::UiDrawItem> items;
     engine::UiSystem::CollectDrawList(*scenes.activeScene(), engine::kUiReferenceSize, items);
     std::vector<std::string> names;
-    for (const auto& i : items) names.push_back(i.object->name());
+    for (const auto& i : items)
+        names.push_back(i.object->name());
     EXPECT_EQ(names, (std::vector<std::string>{"panel", "label", "popup"}));
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[1].kind, engine::UiDrawItem::Kind::Text);
@@ -192,7 +199,8 @@ TEST_F(UiTest, HitTestPicksTheTopmostActivePressableButton) {
         GameObject& low = Canvas(s, "Low", 0);
         under = &Button(s, low, "under", At(0.0f, 0.0f, 500.0f, 500.0f));
         over = &Button(s, low, "over", At(100.0f, 100.0f, 300.0f, 300.0f));
-        child = &Button(s, *over, "child", UiRectDef{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {50.0f, 50.0f}});
+        child =
+            &Button(s, *over, "child", UiRectDef{{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {50.0f, 50.0f}});
         topCanvasButton = &Button(s, high, "high", At(450.0f, 450.0f, 100.0f, 100.0f));
     });
     engine::Scene& s = *scenes.activeScene();
@@ -201,11 +209,11 @@ TEST_F(UiTest, HitTestPicksTheTopmostActivePressableButton) {
         return b ? b->operation : std::string("-");
     };
     EXPECT_EQ(hitName({50.0f, 50.0f}), "under");
-    EXPECT_EQ(hitName({200.0f, 200.0f}), "over");   // later sibling on top
-    EXPECT_EQ(hitName({120.0f, 120.0f}), "child");  // child on top of its parent
-    EXPECT_EQ(hitName({470.0f, 470.0f}), "high");   // canvas of higher sort order on top
+    EXPECT_EQ(hitName({200.0f, 200.0f}), "over");  // later sibling on top
+    EXPECT_EQ(hitName({120.0f, 120.0f}), "child"); // child on top of its parent
+    EXPECT_EQ(hitName({470.0f, 470.0f}), "high");  // canvas of higher sort order on top
     EXPECT_EQ(hitName({700.0f, 700.0f}), "-");
-    EXPECT_EQ(hitName({500.0f, 10.0f}), "-");       // right edge is outside
+    EXPECT_EQ(hitName({500.0f, 10.0f}), "-"); // right edge is outside
 
     // Inactive objects (and everything under them), disabled and non-interactable buttons are passed over.
     over->SetActive(false);
@@ -258,7 +266,7 @@ TEST_F(UiTest, PressByNamePressesTheTopmostPressableButtonOfThatName) {
     pausePanelMenu->SetActive(false);
     EXPECT_TRUE(engine::UiSystem::PressByName(s, "isMainMenu"));
     EXPECT_EQ(lowerMenu, 1);
-    EXPECT_FALSE(engine::UiSystem::PressByName(s, "isPause")); // inactive
+    EXPECT_FALSE(engine::UiSystem::PressByName(s, "isPause"));    // inactive
     EXPECT_FALSE(engine::UiSystem::PressByName(s, "ismainmenu")); // exact name
     EXPECT_TRUE(pressed.empty());
 }
