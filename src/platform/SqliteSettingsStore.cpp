@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -28,6 +29,19 @@ constexpr int kBusyTimeoutMs = 500;
 bool IsDamageCode(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+// SQLite opens (and on closing may remove) the journal files next to a database before it finds
+// that the main file is no database; checking the header first keeps them for the damaged copy.
+bool HasForeignHeader(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false; // missing or unreadable: SQLite reports it
+    char header[16] = {};
+    in.read(header, sizeof header);
+    const std::streamsize got = in.gcount();
+    if (got == 0) return false; // an empty file is an empty database
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    return got < 16 || std::memcmp(header, kMagic, sizeof kMagic) != 0;
 }
 
 std::string UtcStamp() {
@@ -152,6 +166,10 @@ SqliteSettingsStore::~SqliteSettingsStore() {
 }
 
 SqliteSettingsStore::OpenFailure SqliteSettingsStore::OpenFile(bool readOnly, std::string& why) {
+    if (HasForeignHeader(path_)) {
+        why = "file is not a database";
+        return OpenFailure::Damaged;
+    }
     const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
