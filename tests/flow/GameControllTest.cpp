@@ -166,12 +166,12 @@ TEST_F(GameControllTest, DeathWithALifeOffersAReviveForTwoSecondsThenEnds) {
     Step(1);
     EXPECT_FALSE(gc->SaveLifePanel->activeSelf()); // the offer shows from the next frame
     EXPECT_FALSE(gc->GameOverPanel->activeSelf());
-    Step(1, 0.5f);
+    Step(2, 0.25f);
     EXPECT_TRUE(gc->SaveLifePanel->activeSelf());
     EXPECT_FLOAT_EQ(button->fillAmount(), 0.75f);
-    Step(2, 0.5f);
+    Step(5, 0.25f);
     EXPECT_FALSE(gc->GameOverPanel->activeSelf());
-    Step(1, 0.5f); // two seconds
+    Step(1, 0.25f); // two seconds
     EXPECT_FALSE(gc->SaveLifePanel->activeSelf());
     EXPECT_TRUE(gc->GameOverPanel->activeSelf());
     EXPECT_TRUE(GameControll::loadS);

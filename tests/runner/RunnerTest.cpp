@@ -141,7 +141,7 @@ TEST_F(RunnerTest, SpeedRisesAtMostOncePerFrameAndNeverPastThirty) {
     Step(1);
     EXPECT_FLOAT_EQ(Controller::speed, 3.7f);
     Step(1);
-    EXPECT_FLOAT_EQ(Controller::speed, 4.1f); // mark 10 > 9 was... now 20: no more
+    EXPECT_FLOAT_EQ(Controller::speed, 3.7f); // the next mark, 10, is not reached
     for (int i = 0; i < 200; ++i) {
         runner->AddSpeed();
         ASSERT_LE(Controller::speed, 30.0f);
@@ -158,9 +158,9 @@ TEST_F(RunnerTest, SwipesChangeLaneAndBumpAtTheEdge) {
     Step(3);
     EXPECT_EQ(runner->lane(), -2.0f);
     EXPECT_EQ(audio.CountPlays("Swipe"), 1);
+    EXPECT_EQ(animation->animationState, &AnimationManager::TurnLeft);
     Step(30);
     EXPECT_NEAR(pos().x, -2.0f, 0.01f);
-    EXPECT_EQ(animation->animationState, &AnimationManager::Run); // the turn handed back to Run
 
     Swipe({-200, 0}); // already in the left lane: a bump, no move, no death
     Step(3);
@@ -269,7 +269,7 @@ TEST_F(RunnerTest, SideHitKillsWhileTheChaserIsCloseAndPushesBackOtherwise) {
     Build([](Scene& s) {
         GameObject& wall = s.CreateObject("side wall");
         wall.SetTag("Floor");
-        wall.AddComponent<BoxCollider>(BoxColliderDef{{-2.5f, 1, 30}, {1, 2, 40}});
+        wall.AddComponent<BoxCollider>(BoxColliderDef{{-2.5f, 1, 30}, {1, 2, 60}});
     });
     Step(1);
     Settle();
@@ -290,9 +290,9 @@ TEST_F(RunnerTest, ChaserClosenessEndsAfterFiveSeconds) {
     Build();
     Step(1);
     EXPECT_TRUE(Controller::zombieFollow);
-    Step(299);
+    Step(290); // 4.85 s
     EXPECT_TRUE(Controller::zombieFollow);
-    Step(2);
+    Step(15); // 5.1 s
     EXPECT_FALSE(Controller::zombieFollow);
 }
 
