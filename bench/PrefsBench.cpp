@@ -26,7 +26,8 @@ void BM_GetIntMemory(benchmark::State& state) {
     engine::MemorySettingsStore store;
     engine::SettingsStoreScope scope(store);
     ProtectedPrefs::SetInt("Coins", 123456);
-    for (auto _ : state) benchmark::DoNotOptimize(ProtectedPrefs::GetInt("Coins"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProtectedPrefs::GetInt("Coins"));
 }
 BENCHMARK(BM_GetIntMemory);
 
@@ -34,7 +35,8 @@ void BM_GetIntMissing(benchmark::State& state) {
     DeviceIdScope device;
     engine::MemorySettingsStore store;
     engine::SettingsStoreScope scope(store);
-    for (auto _ : state) benchmark::DoNotOptimize(ProtectedPrefs::GetInt("Swords"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProtectedPrefs::GetInt("Swords"));
 }
 BENCHMARK(BM_GetIntMissing);
 
@@ -43,7 +45,8 @@ void BM_SetIntMemory(benchmark::State& state) {
     engine::MemorySettingsStore store;
     engine::SettingsStoreScope scope(store);
     std::int32_t value = 0;
-    for (auto _ : state) ProtectedPrefs::SetInt("Coins", ++value);
+    for (auto _ : state)
+        ProtectedPrefs::SetInt("Coins", ++value);
 }
 BENCHMARK(BM_SetIntMemory);
 
@@ -63,7 +66,8 @@ void BM_GetIntSqlite(benchmark::State& state) {
     engine::SqliteSettingsStore store(fixture.dir);
     engine::SettingsStoreScope scope(store);
     ProtectedPrefs::SetInt("Coins", 123456);
-    for (auto _ : state) benchmark::DoNotOptimize(ProtectedPrefs::GetInt("Coins"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ProtectedPrefs::GetInt("Coins"));
 }
 BENCHMARK(BM_GetIntSqlite);
 
@@ -73,7 +77,8 @@ void BM_SetIntSqliteDurable(benchmark::State& state) {
     engine::SqliteSettingsStore store(fixture.dir);
     engine::SettingsStoreScope scope(store);
     std::int32_t value = 0;
-    for (auto _ : state) ProtectedPrefs::SetInt("Coins", ++value);
+    for (auto _ : state)
+        ProtectedPrefs::SetInt("Coins", ++value);
     if (store.LastWriteFailed()) state.SkipWithError("the store could not write");
 }
 BENCHMARK(BM_SetIntSqliteDurable);

@@ -14,8 +14,7 @@ constexpr std::size_t kBlock = DES_BLOCK_SIZE;
 
 // A scratch array that lives on the stack for the short values the game stores and moves to the
 // heap only for long ones.
-template <typename T, std::size_t N>
-class Scratch {
+template <typename T, std::size_t N> class Scratch {
 public:
     explicit Scratch(std::size_t size) : size_(size) {
         if (size > N) heap_.resize(size);
@@ -97,11 +96,12 @@ std::string PrefsCodec::Encrypt(std::string_view text) const {
         bytes[2 * i + 1] = static_cast<std::uint8_t>(unit >> 8);
     }
     const auto pad = static_cast<std::uint8_t>(paddedSize - plainSize);
-    for (std::size_t i = plainSize; i < paddedSize; ++i) bytes[i] = pad;
+    for (std::size_t i = plainSize; i < paddedSize; ++i)
+        bytes[i] = pad;
 
     Block chain = iv_;
-    cbc_encrypt(&des_, reinterpret_cast<nettle_cipher_func*>(des_encrypt), kBlock, chain.data(), paddedSize, bytes,
-                bytes);
+    cbc_encrypt(&des_, reinterpret_cast<nettle_cipher_func*>(des_encrypt), kBlock, chain.data(), paddedSize,
+                bytes, bytes);
 
     std::string out(BASE64_ENCODE_RAW_LENGTH(paddedSize), '\0');
     base64_encode_raw(out.data(), paddedSize, bytes);
@@ -113,14 +113,15 @@ bool PrefsCodec::Decrypt(std::string_view stored, std::string& out) const {
     base64_decode_ctx b64;
     base64_decode_init(&b64);
     std::size_t cipherSize = cipher.size();
-    if (base64_decode_update(&b64, &cipherSize, cipher.data(), stored.size(), stored.data()) == 0) return false;
+    if (base64_decode_update(&b64, &cipherSize, cipher.data(), stored.size(), stored.data()) == 0)
+        return false;
     if (base64_decode_final(&b64) == 0) return false;
     if (cipherSize == 0 || cipherSize % kBlock != 0) return false;
 
     std::uint8_t* bytes = cipher.data();
     Block chain = iv_;
-    cbc_decrypt(&des_, reinterpret_cast<nettle_cipher_func*>(des_decrypt), kBlock, chain.data(), cipherSize, bytes,
-                bytes);
+    cbc_decrypt(&des_, reinterpret_cast<nettle_cipher_func*>(des_decrypt), kBlock, chain.data(), cipherSize,
+                bytes, bytes);
 
     const std::uint8_t pad = bytes[cipherSize - 1];
     if (pad == 0 || pad > kBlock) return false;
@@ -139,8 +140,8 @@ bool PrefsCodec::Decrypt(std::string_view stored, std::string& out) const {
     out.resize(3 * unitCount);
     int32_t length = 0;
     UErrorCode status = U_ZERO_ERROR;
-    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, units.data(), static_cast<int32_t>(unitCount),
-                &status);
+    u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &length, units.data(),
+                static_cast<int32_t>(unitCount), &status);
     if (U_FAILURE(status)) return false; // lone surrogates
     out.resize(static_cast<std::size_t>(length));
     return true;
@@ -156,6 +157,7 @@ std::string PrefsCodec::EncryptValue(std::string_view text, const Block& key, co
     return PrefsCodec(key, iv).Encrypt(text);
 }
 
-std::optional<std::string> PrefsCodec::DecryptValue(std::string_view stored, const Block& key, const Block& iv) {
+std::optional<std::string> PrefsCodec::DecryptValue(std::string_view stored, const Block& key,
+                                                    const Block& iv) {
     return PrefsCodec(key, iv).Decrypt(stored);
 }

@@ -41,7 +41,8 @@ public:
 
     /// One-shot forms of Encrypt and Decrypt.
     static std::string EncryptValue(std::string_view text, const Block& key, const Block& iv);
-    static std::optional<std::string> DecryptValue(std::string_view stored, const Block& key, const Block& iv);
+    static std::optional<std::string> DecryptValue(std::string_view stored, const Block& key,
+                                                   const Block& iv);
 
 private:
     des_ctx des_{};

@@ -29,13 +29,18 @@ struct Request {
     bool yes = false;
 };
 
-bool ReadsOnly(Action action) { return action == Action::List || action == Action::Get; }
+bool ReadsOnly(Action action) {
+    return action == Action::List || action == Action::Get;
+}
 
 std::string DefaultText(const SavedKey& row) {
     switch (row.type) {
-    case SavedKeyType::Int: return PrefsText::FormatInt(row.intDefault);
-    case SavedKeyType::Float: return PrefsText::FormatFloat(row.floatDefault);
-    case SavedKeyType::Text: return "\"" + std::string(row.textDefault) + "\"";
+    case SavedKeyType::Int:
+        return PrefsText::FormatInt(row.intDefault);
+    case SavedKeyType::Float:
+        return PrefsText::FormatFloat(row.floatDefault);
+    case SavedKeyType::Text:
+        return "\"" + std::string(row.textDefault) + "\"";
     }
     return {};
 }
@@ -83,7 +88,8 @@ Reading Read(std::string_view key, const SavedKey* row) {
 
 int List(std::ostream& out) {
     std::size_t width = 0;
-    for (const SavedKey& row : SavedKeys::All()) width = std::max(width, row.key.size());
+    for (const SavedKey& row : SavedKeys::All())
+        width = std::max(width, row.key.size());
     for (const SavedKey& row : SavedKeys::All()) {
         Reading r = Read(row.key, &row);
         out << std::left << std::setw(static_cast<int>(width + 2)) << row.key << std::setw(7)
@@ -97,7 +103,8 @@ int List(std::ostream& out) {
 int Get(const Request& req, std::ostream& out, std::ostream& err) {
     const SavedKey* row = SavedKeys::Find(req.key);
     if (row == nullptr) {
-        err << "note: \"" << req.key << "\" is not one of the game's saved keys; showing its record as text\n";
+        err << "note: \"" << req.key
+            << "\" is not one of the game's saved keys; showing its record as text\n";
     }
     Reading r = Read(req.key, row);
     if (!r.decoded) {
@@ -116,7 +123,8 @@ int Set(const Request& req, std::ostream& err) {
                                 : req.action == Action::SetFloat ? SavedKeyType::Float
                                                                  : SavedKeyType::Text;
     if (row == nullptr && !req.force) {
-        err << "\"" << req.key << "\" is not one of the game's saved keys (keys are case-sensitive; see `list`); "
+        err << "\"" << req.key
+            << "\" is not one of the game's saved keys (keys are case-sensitive; see `list`); "
             << "use --force to write it anyway\n";
         return 1;
     }
@@ -144,14 +152,17 @@ int Set(const Request& req, std::ostream& err) {
         ProtectedPrefs::SetFloat(req.key, *v);
         break;
     }
-    case SavedKeyType::Text: ProtectedPrefs::SetString(req.key, req.value); break;
+    case SavedKeyType::Text:
+        ProtectedPrefs::SetString(req.key, req.value);
+        break;
     }
     return 0;
 }
 
 int Delete(const Request& req, std::ostream& err) {
     if (SavedKeys::Find(req.key) == nullptr && !req.force) {
-        err << "\"" << req.key << "\" is not one of the game's saved keys; use --force to delete its record anyway\n";
+        err << "\"" << req.key
+            << "\" is not one of the game's saved keys; use --force to delete its record anyway\n";
         return 1;
     }
     if (!ProtectedPrefs::HasKey(req.key)) {
@@ -170,7 +181,8 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
     std::optional<std::filesystem::path> given;
     if (!req.dataDir.empty()) given = std::filesystem::path(req.dataDir);
     const bool readOnly = ReadsOnly(req.action);
-    const engine::DataDir::Result dir = readOnly ? engine::DataDir::Choose(given) : engine::DataDir::Resolve(given);
+    const engine::DataDir::Result dir =
+        readOnly ? engine::DataDir::Choose(given) : engine::DataDir::Resolve(given);
     if (!dir.ok()) {
         err << dir.error << '\n';
         return 1;
@@ -192,11 +204,12 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
         err << "cannot use the store " << store.FilePath().string() << ": " << store.Problem() << '\n';
         return 1;
     case State::Recovered:
-        err << "the store " << store.FilePath().string() << " was damaged (" << store.Problem() << "); moved it to "
-            << store.MovedAsidePath()->string() << " and started a fresh store\n";
+        err << "the store " << store.FilePath().string() << " was damaged (" << store.Problem()
+            << "); moved it to " << store.MovedAsidePath()->string() << " and started a fresh store\n";
         break;
     case State::Opened:
-    case State::Created: break;
+    case State::Created:
+        break;
     }
 
     engine::SettingsStoreScope scope(store);
@@ -209,13 +222,23 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
 
     int status = 0;
     switch (req.action) {
-    case Action::List: status = List(out); break;
-    case Action::Get: status = Get(req, out, err); break;
+    case Action::List:
+        status = List(out);
+        break;
+    case Action::Get:
+        status = Get(req, out, err);
+        break;
     case Action::SetInt:
     case Action::SetFloat:
-    case Action::SetString: status = Set(req, err); break;
-    case Action::Delete: status = Delete(req, err); break;
-    case Action::Reset: ProtectedPrefs::DeleteAll(); break;
+    case Action::SetString:
+        status = Set(req, err);
+        break;
+    case Action::Delete:
+        status = Delete(req, err);
+        break;
+    case Action::Reset:
+        ProtectedPrefs::DeleteAll();
+        break;
     }
     if (status == 0 && !readOnly && store.LastWriteFailed()) {
         err << "the change could not be saved to " << store.FilePath().string() << '\n';
@@ -231,7 +254,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     CLI::App app{"Inspect and edit Blockrun's saved data (values are shown decoded).", "blockrun prefs"};
     app.require_subcommand(1);
     auto dataDirOption = [&req](CLI::App* command) {
-        command->add_option("--data-dir", req.dataDir, "Data directory (default: the game's)")->type_name("DIR");
+        command->add_option("--data-dir", req.dataDir, "Data directory (default: the game's)")
+            ->type_name("DIR");
     };
     dataDirOption(&app);
 
@@ -249,9 +273,10 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         const char* help;
         Action action;
     };
-    for (const SetCommand& s : {SetCommand{"set-int", "Store a 32-bit integer", Action::SetInt},
-                                SetCommand{"set-float", "Store a float (point as decimal separator)", Action::SetFloat},
-                                SetCommand{"set-string", "Store a text", Action::SetString}}) {
+    for (const SetCommand& s :
+         {SetCommand{"set-int", "Store a 32-bit integer", Action::SetInt},
+          SetCommand{"set-float", "Store a float (point as decimal separator)", Action::SetFloat},
+          SetCommand{"set-string", "Store a text", Action::SetString}}) {
         auto* set = app.add_subcommand(s.name, s.help);
         set->add_option("KEY", req.key, "Saved key (case-sensitive)")->required();
         set->add_option("VALUE", req.value, "Value")->required();

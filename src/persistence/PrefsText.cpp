@@ -59,7 +59,8 @@ std::optional<float> PrefsText::ParseFloat(std::string_view text) {
     text = TrimBlanks(text);
     if (!DropPlus(text)) return std::nullopt;
     float value = 0.0f;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
     return value;
 }

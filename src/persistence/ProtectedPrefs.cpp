@@ -22,7 +22,9 @@ constexpr PrefsCodec::Block BlockFromHex(const char (&hex)[17]) {
     return block;
 }
 
-std::string_view AsView(const char (&name)[PrefsCodec::kNameLength]) { return {name, PrefsCodec::kNameLength}; }
+std::string_view AsView(const char (&name)[PrefsCodec::kNameLength]) {
+    return {name, PrefsCodec::kNameLength};
+}
 
 // Reused between calls so that a get does not allocate once warmed up (main thread only).
 std::string& StoredScratch() {
@@ -46,9 +48,13 @@ const PrefsCodec& ProtectedPrefs::Codec() {
     return codec;
 }
 
-void ProtectedPrefs::SetDeviceId(std::string id) { deviceId_ = std::move(id); }
+void ProtectedPrefs::SetDeviceId(std::string id) {
+    deviceId_ = std::move(id);
+}
 
-void ProtectedPrefs::ResetDeviceId() { deviceId_.reset(); }
+void ProtectedPrefs::ResetDeviceId() {
+    deviceId_.reset();
+}
 
 std::optional<std::string> ProtectedPrefs::ExchangeDeviceId(std::optional<std::string> id) {
     std::swap(deviceId_, id);
@@ -91,7 +97,9 @@ std::string ProtectedPrefs::GetString(std::string_view gameKey, std::string_view
     return text;
 }
 
-std::string ProtectedPrefs::GetString(std::string_view gameKey) { return GetString(gameKey, {}); }
+std::string ProtectedPrefs::GetString(std::string_view gameKey) {
+    return GetString(gameKey, {});
+}
 
 std::optional<std::string> ProtectedPrefs::TryGetString(std::string_view gameKey) {
     std::string& text = TextScratch();
@@ -109,7 +117,9 @@ std::int32_t ProtectedPrefs::GetInt(std::string_view gameKey, std::int32_t defau
     return PrefsText::ParseInt(text).value_or(defaultValue);
 }
 
-std::int32_t ProtectedPrefs::GetInt(std::string_view gameKey) { return GetInt(gameKey, 0); }
+std::int32_t ProtectedPrefs::GetInt(std::string_view gameKey) {
+    return GetInt(gameKey, 0);
+}
 
 void ProtectedPrefs::SetFloat(std::string_view gameKey, float value) {
     SetString(gameKey, PrefsText::FormatFloat(value));
@@ -121,7 +131,9 @@ float ProtectedPrefs::GetFloat(std::string_view gameKey, float defaultValue) {
     return PrefsText::ParseFloat(text).value_or(defaultValue);
 }
 
-float ProtectedPrefs::GetFloat(std::string_view gameKey) { return GetFloat(gameKey, 0.0f); }
+float ProtectedPrefs::GetFloat(std::string_view gameKey) {
+    return GetFloat(gameKey, 0.0f);
+}
 
 bool ProtectedPrefs::HasKey(std::string_view gameKey) {
     char name[PrefsCodec::kNameLength];
@@ -135,6 +147,10 @@ void ProtectedPrefs::DeleteKey(std::string_view gameKey) {
     engine::SettingsStore::Current().Delete(AsView(name));
 }
 
-void ProtectedPrefs::DeleteAll() { engine::SettingsStore::Current().DeleteAll(); }
+void ProtectedPrefs::DeleteAll() {
+    engine::SettingsStore::Current().DeleteAll();
+}
 
-void ProtectedPrefs::Save() { engine::SettingsStore::Current().Save(); }
+void ProtectedPrefs::Save() {
+    engine::SettingsStore::Current().Save();
+}

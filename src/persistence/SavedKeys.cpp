@@ -8,13 +8,13 @@ using enum SavedKeyType;
 using enum SavedKeyGroup;
 
 constexpr std::array<std::string_view, SavedKeys::kCollectibleCount> kCounterKeys = {
-    "Swords", "Pigs",  "Books",     "Emeralds", "Korzs",   "Arbuzs", "Bombs", "Bows",
-    "Butls",  "Cakes", "Cleavers",  "Ducks",    "Eggs",    "Firewoods", "Keys", "Kirpas",
-    "Mallets", "Meats", "Motykas",  "Rub1s",    "Rub2s",   "Rub3s",  "Shovels",
+    "Swords",  "Pigs",  "Books",    "Emeralds", "Korzs", "Arbuzs",    "Bombs",   "Bows",
+    "Butls",   "Cakes", "Cleavers", "Ducks",    "Eggs",  "Firewoods", "Keys",    "Kirpas",
+    "Mallets", "Meats", "Motykas",  "Rub1s",    "Rub2s", "Rub3s",     "Shovels",
 };
 
 constexpr std::array<std::string_view, SavedKeys::kCollectibleCount> kMissionCodes = {
-    "sw", "pg", "bk", "em", "kz", "az", "bb", "bw", "bl", "ce", "cr", "dk",
+    "sw", "pg", "bk", "em", "kz", "az",  "bb", "bw", "bl", "ce", "cr", "dk",
     "eg", "wd", "ky", "ka", "mt", "mat", "ma", "r1", "r2", "r3", "sl",
 };
 
@@ -39,12 +39,15 @@ constexpr std::array<SavedKey, SavedKeys::kCount> BuildRegistry() {
         "Character6",  "Character7",  "Character8",  "Character9",  "Character10",
         "Character11", "Character12", "Character13", "Character14", "Character15",
     };
-    for (std::string_view c : characters) rows[n++] = IntKey(c, Shop);
+    for (std::string_view c : characters)
+        rows[n++] = IntKey(c, Shop);
     rows[n++] = IntKey("Player", Shop); // reads 0, which shows character 1's skin
     rows[n++] = IntKey("DaysCount", DailyGift);
     rows[n++] = {"LastGiftDateTime", Text, DailyGift, 0, 0.0f, {}};
-    for (std::string_view c : kCounterKeys) rows[n++] = IntKey(c, Counter);
-    for (std::string_view m : kMissionCodes) rows[n++] = IntKey(m, Mission);
+    for (std::string_view c : kCounterKeys)
+        rows[n++] = IntKey(c, Counter);
+    for (std::string_view m : kMissionCodes)
+        rows[n++] = IntKey(m, Mission);
     if (n != rows.size()) throw "the registry must fill every row"; // fails the constant evaluation
     return rows;
 }
@@ -53,7 +56,9 @@ constexpr std::array<SavedKey, SavedKeys::kCount> kRegistry = BuildRegistry();
 
 } // namespace
 
-std::span<const SavedKey> SavedKeys::All() { return kRegistry; }
+std::span<const SavedKey> SavedKeys::All() {
+    return kRegistry;
+}
 
 const SavedKey* SavedKeys::Find(std::string_view key) {
     for (const SavedKey& row : kRegistry) {
@@ -62,15 +67,22 @@ const SavedKey* SavedKeys::Find(std::string_view key) {
     return nullptr;
 }
 
-std::span<const std::string_view> SavedKeys::CounterKeys() { return kCounterKeys; }
+std::span<const std::string_view> SavedKeys::CounterKeys() {
+    return kCounterKeys;
+}
 
-std::span<const std::string_view> SavedKeys::MissionCodes() { return kMissionCodes; }
+std::span<const std::string_view> SavedKeys::MissionCodes() {
+    return kMissionCodes;
+}
 
 std::string_view SavedKeys::TypeName(SavedKeyType type) {
     switch (type) {
-    case Int: return "int";
-    case Float: return "float";
-    case Text: return "text";
+    case Int:
+        return "int";
+    case Float:
+        return "float";
+    case Text:
+        return "text";
     }
     return "?";
 }

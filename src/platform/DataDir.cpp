@@ -44,7 +44,8 @@ DataDir::Result DataDir::Pick(const std::optional<std::filesystem::path>& comman
         chosen = std::filesystem::path(*home) / ".local" / "share" / "blockrun";
         source = "$HOME";
     } else {
-        result.error = "no data directory: none of --data-dir, $BLOCKRUN_DATA_DIR, $XDG_DATA_HOME or $HOME is set";
+        result.error =
+            "no data directory: none of --data-dir, $BLOCKRUN_DATA_DIR, $XDG_DATA_HOME or $HOME is set";
         return result;
     }
     std::error_code ec;
@@ -53,12 +54,14 @@ DataDir::Result DataDir::Pick(const std::optional<std::filesystem::path>& comman
     return result;
 }
 
-DataDir::Result DataDir::Choose(const std::optional<std::filesystem::path>& commandLine, const EnvLookup& env) {
+DataDir::Result DataDir::Choose(const std::optional<std::filesystem::path>& commandLine,
+                                const EnvLookup& env) {
     std::string source;
     return Pick(commandLine, env, source);
 }
 
-DataDir::Result DataDir::Resolve(const std::optional<std::filesystem::path>& commandLine, const EnvLookup& env) {
+DataDir::Result DataDir::Resolve(const std::optional<std::filesystem::path>& commandLine,
+                                 const EnvLookup& env) {
     std::string source;
     Result result = Pick(commandLine, env, source);
     if (!result.ok()) return result;
@@ -66,7 +69,8 @@ DataDir::Result DataDir::Resolve(const std::optional<std::filesystem::path>& com
     std::error_code ec;
     if (std::filesystem::is_directory(result.path, ec)) return result;
     if (std::filesystem::exists(result.path, ec)) {
-        result.error = "data directory " + result.path.string() + " (from " + source + ") exists but is not a directory";
+        result.error =
+            "data directory " + result.path.string() + " (from " + source + ") exists but is not a directory";
         return result;
     }
     // Only the directories made here get mode 0700; existing parents keep theirs.
@@ -75,11 +79,14 @@ DataDir::Result DataDir::Resolve(const std::optional<std::filesystem::path>& com
         existing = existing.parent_path();
     }
     if (!std::filesystem::create_directories(result.path, ec) && ec) {
-        result.error = "cannot create data directory " + result.path.string() + " (from " + source + "): " + ec.message();
+        result.error = "cannot create data directory " + result.path.string() + " (from " + source +
+                       "): " + ec.message();
         return result;
     }
-    for (std::filesystem::path made = result.path; made != existing && !made.empty(); made = made.parent_path()) {
-        std::filesystem::permissions(made, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ec);
+    for (std::filesystem::path made = result.path; made != existing && !made.empty();
+         made = made.parent_path()) {
+        std::filesystem::permissions(made, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
     }
     if (!std::filesystem::is_directory(result.path, ec)) {
         result.error = "cannot create data directory " + result.path.string() + " (from " + source + ")";

@@ -14,6 +14,8 @@ DeviceId& DeviceId::Current() {
     return fallback;
 }
 
-void DeviceId::SetCurrent(DeviceId* source) { g_current = source; }
+void DeviceId::SetCurrent(DeviceId* source) {
+    g_current = source;
+}
 
 } // namespace engine

@@ -148,7 +148,8 @@ std::string DeviceIdSystem::Generate() {
     std::ifstream in(options_.randomSource, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) {
         std::random_device device;
-        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(device());
+        for (std::uint8_t& b : bytes)
+            b = static_cast<std::uint8_t>(device());
     }
     return Hex(bytes.data(), bytes.size());
 }

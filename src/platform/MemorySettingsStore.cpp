@@ -2,7 +2,9 @@
 
 namespace engine {
 
-bool MemorySettingsStore::Has(std::string_view name) const { return records_.find(name) != records_.end(); }
+bool MemorySettingsStore::Has(std::string_view name) const {
+    return records_.find(name) != records_.end();
+}
 
 std::string MemorySettingsStore::GetText(std::string_view name) const {
     auto it = records_.find(name);
@@ -33,6 +35,8 @@ void MemorySettingsStore::Delete(std::string_view name) {
     if (it != records_.end()) records_.erase(it);
 }
 
-void MemorySettingsStore::DeleteAll() { records_.clear(); }
+void MemorySettingsStore::DeleteAll() {
+    records_.clear();
+}
 
 } // namespace engine

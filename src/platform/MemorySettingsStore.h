@@ -15,7 +15,9 @@ namespace engine {
 /// Hash usable for heterogeneous lookup with std::string keys and std::string_view probes.
 struct TextHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 /// Map from record name to text that finds a std::string_view without building a std::string.

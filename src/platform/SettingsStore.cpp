@@ -22,10 +22,16 @@ bool SettingsStore::TryGetText(std::string_view name, std::string& out) const {
     return true;
 }
 
-SettingsStore& SettingsStore::Current() { return g_current ? *g_current : FallbackStore(); }
+SettingsStore& SettingsStore::Current() {
+    return g_current ? *g_current : FallbackStore();
+}
 
-SettingsStore* SettingsStore::Installed() { return g_current; }
+SettingsStore* SettingsStore::Installed() {
+    return g_current;
+}
 
-void SettingsStore::SetCurrent(SettingsStore* store) { g_current = store; }
+void SettingsStore::SetCurrent(SettingsStore* store) {
+    g_current = store;
+}
 
 } // namespace engine

@@ -6,6 +6,8 @@ SettingsStoreScope::SettingsStoreScope(SettingsStore& store) : previous_(Setting
     SettingsStore::SetCurrent(&store);
 }
 
-SettingsStoreScope::~SettingsStoreScope() { SettingsStore::SetCurrent(previous_); }
+SettingsStoreScope::~SettingsStoreScope() {
+    SettingsStore::SetCurrent(previous_);
+}
 
 } // namespace engine

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <fcntl.h>
+#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -40,7 +40,8 @@ bool HasForeignHeader(const std::filesystem::path& path) {
     in.read(header, sizeof header);
     const std::streamsize got = in.gcount();
     if (got == 0) return false; // an empty file is an empty database
-    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     return got < 16 || std::memcmp(header, kMagic, sizeof kMagic) != 0;
 }
 
@@ -215,10 +216,11 @@ SqliteSettingsStore::OpenFailure SqliteSettingsStore::OpenFile(bool readOnly, st
     sqlite3_finalize(journal);
     if (rc != SQLITE_OK) return fail(rc, "journal mode");
 
-    rc = sqlite3_exec(db_, wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db_, wal_ ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr, nullptr,
+                      nullptr);
     if (rc != SQLITE_OK) return fail(rc, "synchronous");
-    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(name TEXT PRIMARY KEY, value TEXT NOT NULL)", nullptr,
-                      nullptr, nullptr);
+    rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS prefs(name TEXT PRIMARY KEY, value TEXT NOT NULL)",
+                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "create table");
 
     struct Prepared {
@@ -229,7 +231,8 @@ SqliteSettingsStore::OpenFailure SqliteSettingsStore::OpenFile(bool readOnly, st
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
         {&rollback_, "ROLLBACK"},
-        {&upsert_, "INSERT INTO prefs(name, value) VALUES(?1, ?2) ON CONFLICT(name) DO UPDATE SET value = excluded.value"},
+        {&upsert_, "INSERT INTO prefs(name, value) VALUES(?1, ?2) ON CONFLICT(name) DO UPDATE SET value = "
+                   "excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE name = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
     };
@@ -247,8 +250,8 @@ SqliteSettingsStore::OpenFailure SqliteSettingsStore::OpenFile(bool readOnly, st
 bool SqliteSettingsStore::LoadTable(std::string& why) {
     cache_.clear();
     sqlite3_stmt* exists = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
-                                &exists, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                                -1, &exists, nullptr);
     if (rc != SQLITE_OK) {
         why = DbError("read");
         return false;
@@ -303,7 +306,9 @@ std::string SqliteSettingsStore::DbError(std::string_view what) const {
     return text;
 }
 
-bool SqliteSettingsStore::Has(std::string_view name) const { return cache_.find(name) != cache_.end(); }
+bool SqliteSettingsStore::Has(std::string_view name) const {
+    return cache_.find(name) != cache_.end();
+}
 
 std::string SqliteSettingsStore::GetText(std::string_view name) const {
     auto it = cache_.find(name);
@@ -380,7 +385,8 @@ void SqliteSettingsStore::Persist() {
         lastWriteFailed_ = false;
         if (faulted_) {
             faulted_ = false;
-            Log::Info("settings store " + path_.string() + ": saving works again; changes kept in memory are saved");
+            Log::Info("settings store " + path_.string() +
+                      ": saving works again; changes kept in memory are saved");
         }
         return;
     }
@@ -404,7 +410,8 @@ bool SqliteSettingsStore::Step(sqlite3_stmt* statement, std::string& why) {
 bool SqliteSettingsStore::WritePending(std::string& why) {
     auto bindText = [](sqlite3_stmt* s, int index, std::string_view text) {
         if (text.size() > static_cast<std::size_t>(INT_MAX)) return false;
-        return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK;
+        return sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) ==
+               SQLITE_OK;
     };
     bool ok = Step(begin_, why);
     if (ok && clearAll_) ok = Step(deleteAll_, why);

@@ -14,7 +14,8 @@ const PrefsCodec::Block kIv = *PrefsCodec::ParseHexBlock("1234567890ABCDEF");
 constexpr const char* kSalt = "TestSaltValue!";
 constexpr const char* kDevice = "device-0001";
 
-// Expected names from Python: hashlib.md5((key + 'TestSaltValue!' + 'device-0001').encode('utf-8')).hexdigest()
+// Expected names from Python: hashlib.md5((key + 'TestSaltValue!' +
+// 'device-0001').encode('utf-8')).hexdigest()
 TEST(PrefsCodec, StoredNameMatchesMd5OfKeySaltAndDevice) {
     struct Case {
         const char* key;
@@ -26,13 +27,15 @@ TEST(PrefsCodec, StoredNameMatchesMd5OfKeySaltAndDevice) {
         {"Character15", "33bef2583086b8ac42152dfde9f247f0"},
         {"M\xC3\xBCnze", "cb56173ebc3604e7c36486e287db2043"}, // "Münze": hashed as UTF-8
     };
-    for (const Case& c : cases) EXPECT_EQ(PrefsCodec::StoredName(c.key, kSalt, kDevice), c.name) << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(PrefsCodec::StoredName(c.key, kSalt, kDevice), c.name) << c.key;
     EXPECT_NE(PrefsCodec::StoredName("Coins", kSalt, "device-0002"), cases[0].name);
 }
 
 // Expected values from OpenSSL 3:
 //   printf '%s' TEXT | iconv -f UTF-8 -t UTF-16LE |
-//   openssl enc -des-cbc -K 0123456789ABCDEF -iv 1234567890ABCDEF -provider legacy -provider default -base64 -A
+//   openssl enc -des-cbc -K 0123456789ABCDEF -iv 1234567890ABCDEF -provider legacy -provider default -base64
+//   -A
 TEST(PrefsCodec, EncryptMatchesOpensslDesCbcOfUtf16le) {
     struct Case {
         const char* text;
@@ -44,7 +47,9 @@ TEST(PrefsCodec, EncryptMatchesOpensslDesCbcOfUtf16le) {
         {"abcd", "fKHuuVFL4Pt1hdd7yGEp6w=="}, // exactly 8 bytes: a whole extra padding block
         {"-2147483648", "kVLCvlkpsUSRqTypZQfAIRUos0nzJKE1"},
         {"1.234568E+07", "Tm5ll7U7H34Kr4aGeCZ1DONGv6AY6iiAKkRelqGo7Ec="},
-        {"2026\xE5\xB9\xB4" "12\xE6\x9C\x88" "22\xE6\x97\xA5\xE6\x98\x9F\xE6\x9C\x9F\xE4\xBA\x8C",
+        {"2026\xE5\xB9\xB4"
+         "12\xE6\x9C\x88"
+         "22\xE6\x97\xA5\xE6\x98\x9F\xE6\x9C\x9F\xE4\xBA\x8C",
          "HGnJ9WxjLMkN6OMYPHWDEdFsj4/d9YLZ+9qyZvzFpjM="}, // "2026年12月22日星期二"
         {"Tuesday, December 22, 2026",
          "PvbzrRa4pEPll/kFYdXyICQygHxV7TV9e/PWAR3ogpGKCZMeuOuW49F5irs4CXZZQJ9Yu6lBQaI="},
@@ -60,7 +65,10 @@ TEST(PrefsCodec, EncryptMatchesOpensslDesCbcOfUtf16le) {
 
 TEST(PrefsCodec, InvalidUtf8IsStoredAsReplacementCharacter) {
     const PrefsCodec codec(kKey, kIv);
-    EXPECT_EQ(codec.Decrypt(codec.Encrypt("a\xFF" "b")), std::optional<std::string>("a\xEF\xBF\xBD" "b"));
+    EXPECT_EQ(codec.Decrypt(codec.Encrypt("a\xFF"
+                                          "b")),
+              std::optional<std::string>("a\xEF\xBF\xBD"
+                                         "b"));
 }
 
 // Each stored value below fails one step of decryption. The ciphertexts come from OpenSSL with the
@@ -88,7 +96,8 @@ TEST(PrefsCodec, DecryptRejectsEveryMalformedValue) {
         {"84aSsjnCSDU=", "written under another key"},
     };
     const PrefsCodec codec(kKey, kIv);
-    for (const Case& c : cases) EXPECT_EQ(codec.Decrypt(c.stored), std::nullopt) << c.why;
+    for (const Case& c : cases)
+        EXPECT_EQ(codec.Decrypt(c.stored), std::nullopt) << c.why;
 }
 
 TEST(PrefsCodec, ParseHexBlockTakesExactlySixteenDigits) {

@@ -54,7 +54,9 @@ protected:
         }
         return {};
     }
-    static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+    static int Lines(const std::string& text) {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
     fs::path File() const { return dir_ / engine::SqliteSettingsStore::kFileName; }
 
     fs::path dir_;
@@ -78,7 +80,8 @@ TEST_F(PrefsCommandTest, SetGetListDeleteResetRoundTrip) {
     EXPECT_EQ(Lines(list.out), 72);
     EXPECT_NE(Line(list.out, "Coins").find("int    300"), std::string::npos) << Line(list.out, "Coins");
     EXPECT_NE(Line(list.out, "Potatos").find("-2"), std::string::npos);
-    EXPECT_NE(Line(list.out, "LastGiftDateTime").find("text   Tuesday, December 22, 2026"), std::string::npos);
+    EXPECT_NE(Line(list.out, "LastGiftDateTime").find("text   Tuesday, December 22, 2026"),
+              std::string::npos);
     EXPECT_NE(Line(list.out, "Mute").find("missing (reads 1)"), std::string::npos) << Line(list.out, "Mute");
     EXPECT_NE(Line(list.out, "sl").find("missing (reads 0)"), std::string::npos);
 
@@ -107,11 +110,8 @@ TEST_F(PrefsCommandTest, SetGetListDeleteResetRoundTrip) {
 
 TEST_F(PrefsCommandTest, MalformedNumbersAreRefusedAndNothingIsWritten) {
     const std::vector<std::vector<std::string>> bad = {
-        {"set-int", "Coins", "12x"},
-        {"set-int", "Coins", "2147483648"},
-        {"set-int", "Coins", ""},
-        {"set-float", "HighScore", "1,5"},
-        {"set-float", "HighScore", "inf"},
+        {"set-int", "Coins", "12x"},       {"set-int", "Coins", "2147483648"}, {"set-int", "Coins", ""},
+        {"set-float", "HighScore", "1,5"}, {"set-float", "HighScore", "inf"},
     };
     for (const auto& args : bad) {
         Outcome o = Run(args);

@@ -35,7 +35,8 @@ TEST(PrefsText, IntegerParseAcceptsBlanksAndOneSign) {
         {"1.5", std::nullopt},
         {"0x10", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(PrefsText::ParseInt(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(PrefsText::ParseInt(c.text), c.value) << '"' << c.text << '"';
     EXPECT_EQ(PrefsText::FormatInt(-2147483647 - 1), "-2147483648");
     EXPECT_EQ(PrefsText::FormatInt(0), "0");
 }
@@ -54,7 +55,7 @@ TEST(PrefsText, FloatTextHasSevenSignificantDigitsAndExponentOnlyAtTheEnds) {
         {0.0f, "0"},
         {-0.0f, "0"},
         {5.0f, "5"},
-        {0.0001f, "0.0001"},            // smallest magnitude in plain form
+        {0.0001f, "0.0001"},              // smallest magnitude in plain form
         {0.00009999999f, "9.999999E-05"}, // just below it
         {9999999.0f, "9999999"},          // largest in plain form
         {10000000.0f, "1E+07"},
@@ -63,7 +64,8 @@ TEST(PrefsText, FloatTextHasSevenSignificantDigitsAndExponentOnlyAtTheEnds) {
         {1.0f / 3.0f, "0.3333333"},
         {std::numeric_limits<float>::max(), "3.402823E+38"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PrefsText::FormatFloat(c.value), c.text) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(PrefsText::FormatFloat(c.value), c.text) << c.text;
 }
 
 TEST(PrefsText, FloatTextIgnoresTheGlobalLocale) {
@@ -98,7 +100,8 @@ TEST(PrefsText, FloatParseReadsWhatIsWrittenAndRejectsTheRest) {
         {"1.5x", std::nullopt},
         {"0x1p3", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(PrefsText::ParseFloat(c.text), c.value) << '"' << c.text << '"';
+    for (const Case& c : cases)
+        EXPECT_EQ(PrefsText::ParseFloat(c.text), c.value) << '"' << c.text << '"';
     EXPECT_TRUE(std::isnan(*PrefsText::ParseFloat(PrefsText::FormatFloat(std::nanf("")))));
     EXPECT_EQ(PrefsText::ParseFloat(PrefsText::FormatFloat(-INFINITY)), -INFINITY);
 }

@@ -50,7 +50,8 @@ TEST_F(ProtectedPrefsTest, CoinsThreeHundredIsOneHashedRecordOfTwelveBase64Chara
     ASSERT_EQ(store_.Records().size(), 1u);
     const auto& [name, value] = *store_.Records().begin();
     EXPECT_EQ(name.size(), 32u);
-    EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](char c) { return std::isxdigit(c) && !std::isupper(c); }));
+    EXPECT_TRUE(
+        std::all_of(name.begin(), name.end(), [](char c) { return std::isxdigit(c) && !std::isupper(c); }));
     EXPECT_EQ(name, Name("Coins"));
     EXPECT_EQ(ProtectedPrefs::StoredName("Coins"), name);
     EXPECT_EQ(value.size(), 12u);

@@ -28,8 +28,10 @@ TEST(SavedKeys, SeventyTwoUniqueKeysInTheFourFamilies) {
 
 TEST(SavedKeys, RegistryOrderTypesAndDefaults) {
     const auto all = SavedKeys::All();
-    const char* head[] = {"Coins", "Potatos", "HighScore", "Mute", "m_LvL", "b_LvL", "k_LvL", "d_LvL", "Character1"};
-    for (std::size_t i = 0; i < std::size(head); ++i) EXPECT_EQ(all[i].key, head[i]);
+    const char* head[] = {"Coins", "Potatos", "HighScore", "Mute",      "m_LvL",
+                          "b_LvL", "k_LvL",   "d_LvL",     "Character1"};
+    for (std::size_t i = 0; i < std::size(head); ++i)
+        EXPECT_EQ(all[i].key, head[i]);
     EXPECT_EQ(all[22].key, "Character15");
     EXPECT_EQ(all[23].key, "Player");
     EXPECT_EQ(all[24].key, "DaysCount");

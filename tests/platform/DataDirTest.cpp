@@ -39,11 +39,18 @@ TEST_F(DataDirTest, PrecedenceOfTheSources) {
     };
     const Case cases[] = {
         {r + "/cli", {{"BLOCKRUN_DATA_DIR", r + "/env"}, {"HOME", r}}, root_ / "cli", "--data-dir wins"},
-        {std::nullopt, {{"BLOCKRUN_DATA_DIR", r + "/env"}, {"XDG_DATA_HOME", r + "/xdg"}}, root_ / "env", "then the variable"},
+        {std::nullopt,
+         {{"BLOCKRUN_DATA_DIR", r + "/env"}, {"XDG_DATA_HOME", r + "/xdg"}},
+         root_ / "env",
+         "then the variable"},
         {std::nullopt, {{"XDG_DATA_HOME", r + "/xdg"}, {"HOME", r}}, root_ / "xdg" / "blockrun", "then XDG"},
-        {std::nullopt, {{"BLOCKRUN_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", r}},
-         root_ / ".local" / "share" / "blockrun", "empty counts as unset"},
-        {std::nullopt, {{"XDG_DATA_HOME", "relative/xdg"}, {"HOME", r}}, root_ / ".local" / "share" / "blockrun",
+        {std::nullopt,
+         {{"BLOCKRUN_DATA_DIR", ""}, {"XDG_DATA_HOME", ""}, {"HOME", r}},
+         root_ / ".local" / "share" / "blockrun",
+         "empty counts as unset"},
+        {std::nullopt,
+         {{"XDG_DATA_HOME", "relative/xdg"}, {"HOME", r}},
+         root_ / ".local" / "share" / "blockrun",
          "a relative XDG_DATA_HOME is ignored"},
     };
     for (const Case& c : cases) {
@@ -78,7 +85,8 @@ TEST_F(DataDirTest, ImpossibleDirectoriesGiveAClearError) {
     EXPECT_FALSE(inTheWay.ok());
     EXPECT_NE(inTheWay.error.find("not a directory"), std::string::npos) << inTheWay.error;
 
-    DataDir::Result under = DataDir::Resolve(std::nullopt, FakeEnv({{"BLOCKRUN_DATA_DIR", (root_ / "file" / "sub").string()}}));
+    DataDir::Result under =
+        DataDir::Resolve(std::nullopt, FakeEnv({{"BLOCKRUN_DATA_DIR", (root_ / "file" / "sub").string()}}));
     EXPECT_FALSE(under.ok());
     EXPECT_NE(under.error.find("$BLOCKRUN_DATA_DIR"), std::string::npos) << under.error;
 

@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 
 #include <csignal>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,7 +31,8 @@ protected:
     std::vector<fs::path> MovedAside() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_)) {
-            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-")) found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("prefs.sqlite.damaged-"))
+                found.push_back(entry.path());
         }
         return found;
     }
@@ -118,9 +119,7 @@ TEST_F(SqliteSettingsStoreTest, DamagedFileIsMovedAsideWithATimeStampAndAFreshSt
 }
 
 TEST_F(SqliteSettingsStoreTest, ForeignTableOfTheSameNameCountsAsDamage) {
-    {
-        SqliteSettingsStore store(dir_);
-    }
+    { SqliteSettingsStore store(dir_); }
     fs::remove(File());
     // A valid database whose prefs table has other columns.
     sqlite3* db = nullptr;
@@ -149,7 +148,8 @@ TEST_F(SqliteSettingsStoreTest, UnwritableLocationKeepsValuesInMemoryAndLogsOnce
     SqliteSettingsStore store(dir_ / "plain-file" / "data");
     EXPECT_EQ(store.OpenState(), State::MemoryOnly);
     EXPECT_FALSE(store.Writable());
-    for (int i = 0; i < 50; ++i) store.SetText("Coins", std::to_string(i));
+    for (int i = 0; i < 50; ++i)
+        store.SetText("Coins", std::to_string(i));
     EXPECT_EQ(store.GetText("Coins"), "49");
     EXPECT_TRUE(store.LastWriteFailed());
     store.Save();
@@ -191,7 +191,8 @@ TEST_F(SqliteSettingsStoreTest, FullDiskKeepsTheGameGoingAndCatchesUpAfterwards)
         {
             FileSizeLimit full;
             store.SetText("saved", "during");
-            for (int i = 0; i < 20; ++i) store.SetText("flood", std::string(1000, static_cast<char>('a' + i)));
+            for (int i = 0; i < 20; ++i)
+                store.SetText("flood", std::string(1000, static_cast<char>('a' + i)));
             EXPECT_TRUE(store.LastWriteFailed());
             EXPECT_EQ(store.GetText("saved"), "during");
             EXPECT_EQ(log_.CountLevel(engine::LogLevel::Error), 1);
