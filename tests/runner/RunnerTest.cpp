@@ -159,7 +159,7 @@ TEST_F(RunnerTest, SwipesChangeLaneAndBumpAtTheEdge) {
     EXPECT_EQ(runner->lane(), -2.0f);
     EXPECT_EQ(audio.CountPlays("Swipe"), 1);
     EXPECT_EQ(animation->animationState, &AnimationManager::TurnLeft);
-    Step(30);
+    Step(40); // the slide closes 9 × frame time of the gap each frame
     EXPECT_NEAR(pos().x, -2.0f, 0.01f);
 
     Swipe({-200, 0}); // already in the left lane: a bump, no move, no death
