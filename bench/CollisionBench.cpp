@@ -29,12 +29,14 @@ struct Track {
         for (int i = 0; i < 100; ++i) {
             GameObject& block = scene.CreateObject("block");
             block.SetTag("Obstracles");
-            block.AddComponent<BoxCollider>(BoxColliderDef{{2.0f * (i % 3 - 1), 1, 10.0f + 6.0f * i}, {1.5f, 2, 1}});
+            block.AddComponent<BoxCollider>(
+                BoxColliderDef{{2.0f * (i % 3 - 1), 1, 10.0f + 6.0f * i}, {1.5f, 2, 1}});
         }
         for (int i = 0; i < 500; ++i) {
             GameObject& coin = scene.CreateObject("coin");
             coin.SetTag("Coin");
-            coin.AddComponent<BoxCollider>(BoxColliderDef{{2.0f * (i % 3 - 1), 1, 1.0f + 1.2f * i}, {0.8f, 0.8f, 0.2f}, true});
+            coin.AddComponent<BoxCollider>(
+                BoxColliderDef{{2.0f * (i % 3 - 1), 1, 1.0f + 1.2f * i}, {0.8f, 0.8f, 0.2f}, true});
         }
         player = &scene.CreateObject("player");
         CharacterControllerDef def;

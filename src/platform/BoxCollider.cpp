@@ -9,7 +9,9 @@
 
 namespace engine {
 
-BoxCollider::BoxCollider(const BoxColliderDef& def) : center(def.center), size(def.size) { isTrigger = def.isTrigger; }
+BoxCollider::BoxCollider(const BoxColliderDef& def) : center(def.center), size(def.size) {
+    isTrigger = def.isTrigger;
+}
 
 BoxCollider::BoxCollider(const glm::vec3& c, const glm::vec3& s) : center(c), size(s) {}
 
@@ -20,7 +22,8 @@ Aabb BoxCollider::worldBounds() const {
     glm::vec3 half = glm::abs(size) * 0.5f;
     glm::vec3 world(0.0f);
     for (int col = 0; col < 3; ++col) {
-        for (int row = 0; row < 3; ++row) world[row] += std::fabs(m[col][row]) * half[col];
+        for (int row = 0; row < 3; ++row)
+            world[row] += std::fabs(m[col][row]) * half[col];
     }
     return Aabb{c - world, c + world};
 }

@@ -15,10 +15,7 @@
 namespace engine {
 
 CharacterController::CharacterController(const CharacterControllerDef& def)
-    : radius_(def.radius),
-      height_(def.height),
-      center_(def.center),
-      slopeLimit_(def.slopeLimit),
+    : radius_(def.radius), height_(def.height), center_(def.center), slopeLimit_(def.slopeLimit),
       skinWidth_(def.skinWidth) {}
 
 bool CharacterController::worldCapsule(Capsule& out) const {

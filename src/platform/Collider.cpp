@@ -16,8 +16,8 @@ void Collider::OnActivationChanged() {
     if (!registered_) scene().physics().Register(*this);
 }
 
-bool Collider::IntersectRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, float& distance,
-                            glm::vec3& normal) const {
+bool Collider::IntersectRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                            float& distance, glm::vec3& normal) const {
     return RayBox(origin, direction, maxDistance, worldBounds(), distance, normal);
 }
 

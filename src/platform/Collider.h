@@ -41,8 +41,8 @@ protected:
 private:
     friend class PhysicsWorld;
     bool registered_ = false;
-    std::size_t worldIndex_ = 0;  // slot in the world's collider list
-    std::uint32_t serial_ = 0;    // registration number, never reused within a world
+    std::size_t worldIndex_ = 0; // slot in the world's collider list
+    std::uint32_t serial_ = 0;   // registration number, never reused within a world
 };
 
 /// Creation parameters of a box collider.

@@ -81,11 +81,13 @@ Capsule MakeCapsule(const glm::vec3& center, float height, float radius) {
 }
 
 bool AabbOverlap(const Aabb& a, const Aabb& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y && a.min.z < b.max.z &&
-           b.min.z < a.max.z;
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y &&
+           a.min.z < b.max.z && b.min.z < a.max.z;
 }
 
-Aabb Expand(const Aabb& box, float amount) { return Aabb{box.min - glm::vec3(amount), box.max + glm::vec3(amount)}; }
+Aabb Expand(const Aabb& box, float amount) {
+    return Aabb{box.min - glm::vec3(amount), box.max + glm::vec3(amount)};
+}
 
 Aabb CapsuleBounds(const Capsule& c) {
     glm::vec3 half(c.radius, c.halfSegment + c.radius, c.radius);
@@ -135,11 +137,12 @@ bool CapsulesOverlap(const Capsule& a, const Capsule& b) {
     return SignedDistanceToBox(a.center, Aabb{b.center - h, b.center + h}, n) < a.radius + b.radius;
 }
 
-bool RayBox(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Aabb& box, float& distance,
-            glm::vec3& normal) {
+bool RayBox(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Aabb& box,
+            float& distance, glm::vec3& normal) {
     if (maxDistance < 0.0f) return false;
     bool inside = true;
-    for (int i = 0; i < 3; ++i) inside = inside && origin[i] >= box.min[i] && origin[i] <= box.max[i];
+    for (int i = 0; i < 3; ++i)
+        inside = inside && origin[i] >= box.min[i] && origin[i] <= box.max[i];
     if (inside) {
         distance = 0.0f;
         normal = -direction;
@@ -153,8 +156,8 @@ bool RayBox(const glm::vec3& origin, const glm::vec3& direction, float maxDistan
     return true;
 }
 
-bool RayCapsule(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Capsule& capsule,
-                float& distance, glm::vec3& normal) {
+bool RayCapsule(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                const Capsule& capsule, float& distance, glm::vec3& normal) {
     if (maxDistance < 0.0f) return false;
     glm::vec3 h(0.0f, capsule.halfSegment, 0.0f);
     Aabb segment{capsule.center - h, capsule.center + h};
@@ -165,13 +168,14 @@ bool RayCapsule(const glm::vec3& origin, const glm::vec3& direction, float maxDi
         return true;
     }
     float t;
-    if (!SweepPointRoundedBox(origin, direction * maxDistance, segment, capsule.radius, t, normal)) return false;
+    if (!SweepPointRoundedBox(origin, direction * maxDistance, segment, capsule.radius, t, normal))
+        return false;
     distance = t * maxDistance;
     return true;
 }
 
-bool SweepPointRoundedBox(const glm::vec3& origin, const glm::vec3& delta, const Aabb& box, float radius, float& t,
-                          glm::vec3& normal) {
+bool SweepPointRoundedBox(const glm::vec3& origin, const glm::vec3& delta, const Aabb& box, float radius,
+                          float& t, glm::vec3& normal) {
     glm::vec3 n;
     if (SignedDistanceToBox(origin, box, n) <= radius) {
         if (glm::dot(delta, n) >= 0.0f) return false;
@@ -248,12 +252,14 @@ bool SweepPointRoundedBox(const glm::vec3& origin, const glm::vec3& delta, const
     return true;
 }
 
-bool SweepCapsuleBox(const Capsule& capsule, const glm::vec3& delta, const Aabb& box, float& t, glm::vec3& normal) {
-    return SweepPointRoundedBox(capsule.center, delta, StretchY(box, capsule.halfSegment), capsule.radius, t, normal);
+bool SweepCapsuleBox(const Capsule& capsule, const glm::vec3& delta, const Aabb& box, float& t,
+                     glm::vec3& normal) {
+    return SweepPointRoundedBox(capsule.center, delta, StretchY(box, capsule.halfSegment), capsule.radius, t,
+                                normal);
 }
 
-SlideResult CollideAndSlide(const Capsule& capsule, const glm::vec3& displacement, std::span<const Aabb> solids,
-                            const SlideSettings& settings) {
+SlideResult CollideAndSlide(const Capsule& capsule, const glm::vec3& displacement,
+                            std::span<const Aabb> solids, const SlideSettings& settings) {
     const float r = capsule.radius;
     const float h = capsule.halfSegment;
     const float skin = std::max(settings.skinWidth, 0.0f);

@@ -61,21 +61,22 @@ bool CapsulesOverlap(const Capsule& a, const Capsule& b);
 /// The ray from `origin` along the unit vector `direction` against `box`, within
 /// `maxDistance`. An origin inside the box (or on it) is a hit at distance 0 with the normal
 /// facing the ray (-direction). `normal` is the outward normal of the face hit.
-bool RayBox(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Aabb& box, float& distance,
-            glm::vec3& normal);
+bool RayBox(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Aabb& box,
+            float& distance, glm::vec3& normal);
 /// The same against a capsule; an origin inside it is a hit at distance 0.
-bool RayCapsule(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const Capsule& capsule,
-                float& distance, glm::vec3& normal);
+bool RayCapsule(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                const Capsule& capsule, float& distance, glm::vec3& normal);
 
 /// Moves a point from `origin` by `delta` into `box` rounded by `radius` (the box with every
 /// point within `radius` of it). On a hit, `t` in [0, 1] is the fraction of `delta` travelled
 /// at first contact and `normal` the outward surface normal there. A point starting on or
 /// inside the rounded box hits at t = 0 only when `delta` points inwards; moving out or along
 /// it is no hit (the shape is convex, so such a move never enters it).
-bool SweepPointRoundedBox(const glm::vec3& origin, const glm::vec3& delta, const Aabb& box, float radius, float& t,
-                          glm::vec3& normal);
+bool SweepPointRoundedBox(const glm::vec3& origin, const glm::vec3& delta, const Aabb& box, float radius,
+                          float& t, glm::vec3& normal);
 /// Sweeps the capsule by `delta` against `box`: first contact as a fraction of `delta`.
-bool SweepCapsuleBox(const Capsule& capsule, const glm::vec3& delta, const Aabb& box, float& t, glm::vec3& normal);
+bool SweepCapsuleBox(const Capsule& capsule, const glm::vec3& delta, const Aabb& box, float& t,
+                     glm::vec3& normal);
 
 /// Parameters of a collide-and-slide move.
 struct SlideSettings {
@@ -100,7 +101,7 @@ struct SlideResult {
 /// Moves `capsule` by `displacement` through the solid boxes, sliding along what it meets.
 /// A capsule that starts overlapping a box is first pushed out along the shortest way. The
 /// motion is swept, so no speed passes through a box. Deterministic: boxes are taken in order.
-SlideResult CollideAndSlide(const Capsule& capsule, const glm::vec3& displacement, std::span<const Aabb> solids,
-                            const SlideSettings& settings = {});
+SlideResult CollideAndSlide(const Capsule& capsule, const glm::vec3& displacement,
+                            std::span<const Aabb> solids, const SlideSettings& settings = {});
 
 } // namespace engine

@@ -65,12 +65,13 @@ void PhysicsWorld::Unregister(Collider& c) {
 void PhysicsWorld::Compact() {
     if (!holes_ || delivering_) return;
     std::erase(colliders_, nullptr);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->worldIndex_ = i;
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        colliders_[i]->worldIndex_ = i;
     holes_ = false;
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
-                           const GameObject* ignore) const {
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, const GameObject* ignore) const {
     const float len2 = glm::dot(direction, direction);
     if (!(len2 > 0.0f) || !(maxDistance >= 0.0f) || !std::isfinite(len2)) return false;
     const glm::vec3 dir = direction / std::sqrt(len2);
@@ -96,7 +97,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     return true;
 }
 
-void PhysicsWorld::GatherSolidBoxes(const Aabb& region, const GameObject* ignore, std::vector<Aabb>& out) const {
+void PhysicsWorld::GatherSolidBoxes(const Aabb& region, const GameObject* ignore,
+                                    std::vector<Aabb>& out) const {
     out.clear();
     Capsule unused;
     for (Collider* c : colliders_) {
@@ -161,7 +163,8 @@ void PhysicsWorld::DeliverContacts() {
                 current_.push_back(pair);
             }
         }
-        std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+        std::sort(current_.begin(), current_.end(),
+                  [](const Pair& x, const Pair& y) { return x.key < y.key; });
     }
 
     currentKeys_.clear();

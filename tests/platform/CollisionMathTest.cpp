@@ -17,16 +17,24 @@ namespace {
 constexpr float kEps = 1e-4f;
 constexpr float kSkin = 0.01f;
 
-Aabb Box(glm::vec3 center, glm::vec3 size) { return Aabb{center - size * 0.5f, center + size * 0.5f}; }
+Aabb Box(glm::vec3 center, glm::vec3 size) {
+    return Aabb{center - size * 0.5f, center + size * 0.5f};
+}
 
 // The runner's standing capsule (centre 1.1 above the character's position, height 1.5) and
 // its roll capsule (height 0 = the shortest, centre 0.6), with radius 0.25: both bottoms lie
 // 0.35 above the position. kRest is the position's height when resting on a floor at y = 0.
 constexpr float kRadius = 0.25f;
 constexpr float kRest = kSkin - 0.35f;
-Capsule Standing(glm::vec3 origin) { return MakeCapsule(origin + glm::vec3(0, 1.1f, 0), 1.5f, kRadius); }
-Capsule Rolling(glm::vec3 origin) { return MakeCapsule(origin + glm::vec3(0, 0.6f, 0), 0.0f, kRadius); }
-float Bottom(const Capsule& c) { return c.center.y - c.halfSegment - c.radius; }
+Capsule Standing(glm::vec3 origin) {
+    return MakeCapsule(origin + glm::vec3(0, 1.1f, 0), 1.5f, kRadius);
+}
+Capsule Rolling(glm::vec3 origin) {
+    return MakeCapsule(origin + glm::vec3(0, 0.6f, 0), 0.0f, kRadius);
+}
+float Bottom(const Capsule& c) {
+    return c.center.y - c.halfSegment - c.radius;
+}
 
 // A floor whose top is y = 0, long along z.
 const Aabb kFloor = Box({0, -0.5f, 0}, {20, 1, 400});
@@ -51,7 +59,12 @@ TEST(CollisionMathTest, RayBoxCases) {
         {"passes beside", {1.5f, 0, 0}, {0, 0, 1}, 10, false, 0, {}},
         {"parallel, grazing the side face", {1, 0, 0}, {0, 0, 1}, 10, true, 4, {0, 0, -1}},
         {"from above onto the top", {0, 5, 5}, {0, -1, 0}, 10, true, 4, {0, 1, 0}},
-        {"diagonal onto the side", {-3, 0, 3}, glm::normalize(glm::vec3(1, 0, 1)), 10, true, 2 * std::sqrt(2.0f),
+        {"diagonal onto the side",
+         {-3, 0, 3},
+         glm::normalize(glm::vec3(1, 0, 1)),
+         10,
+         true,
+         2 * std::sqrt(2.0f),
          {-1, 0, 0}},
         {"origin inside: distance 0, normal faces the ray", {0, 0, 5}, {1, 0, 0}, 1, true, 0, {-1, 0, 0}},
         {"origin on the surface counts as inside", {0, 1, 5}, {0, 1, 0}, 1, true, 0, {0, -1, 0}},
@@ -101,13 +114,30 @@ TEST(CollisionMathTest, SweepMeetsFacesEdgesAndCorners) {
     const float c3 = 1.0f / std::sqrt(3.0f);
     const Case cases[] = {
         {"face, head on", {0, 0, -5}, {0, 0, 10}, true, 0.35f, {0, 0, -1}},
-        {"edge cylinder: passes the face's reach, meets the rounded edge", {1.3f, 0, -5}, {0, 0, 10}, true,
-         (5.0f - 1.0f - std::sqrt(0.25f - 0.09f)) / 10.0f, glm::normalize(glm::vec3(0.3f, 0, -std::sqrt(0.16f)))},
-        {"diagonal towards an edge", {3, 0, -3}, {-6, 0, 6}, true, (2 * std::sqrt(2.0f) - 0.5f) / (6 * std::sqrt(2.0f)),
+        {"edge cylinder: passes the face's reach, meets the rounded edge",
+         {1.3f, 0, -5},
+         {0, 0, 10},
+         true,
+         (5.0f - 1.0f - std::sqrt(0.25f - 0.09f)) / 10.0f,
+         glm::normalize(glm::vec3(0.3f, 0, -std::sqrt(0.16f)))},
+        {"diagonal towards an edge",
+         {3, 0, -3},
+         {-6, 0, 6},
+         true,
+         (2 * std::sqrt(2.0f) - 0.5f) / (6 * std::sqrt(2.0f)),
          {s, 0, -s}},
-        {"diagonal towards a corner", {3, 3, 3}, {-6, -6, -6}, true, (2 * std::sqrt(3.0f) - 0.5f) / (6 * std::sqrt(3.0f)),
+        {"diagonal towards a corner",
+         {3, 3, 3},
+         {-6, -6, -6},
+         true,
+         (2 * std::sqrt(3.0f) - 0.5f) / (6 * std::sqrt(3.0f)),
          {c3, c3, c3}},
-        {"misses the rounded corner that the square box would meet", {1.45f, 1.45f, -5}, {0, 0, 10}, false, 0, {}},
+        {"misses the rounded corner that the square box would meet",
+         {1.45f, 1.45f, -5},
+         {0, 0, 10},
+         false,
+         0,
+         {}},
         {"too short", {0, 0, -5}, {0, 0, 3}, false, 0, {}},
         {"touching and moving in: blocked at once", {0, 1.5f, 0}, {0, -1, 0}, true, 0, {0, 1, 0}},
         {"touching and moving away: free", {0, 1.5f, 0}, {0, 1, 0}, false, 0, {}},
@@ -126,11 +156,11 @@ TEST(CollisionMathTest, SweepMeetsFacesEdgesAndCorners) {
 }
 
 TEST(CollisionMathTest, CapsuleOverlapTests) {
-    const Capsule cap = Standing({0, 0, 0}); // segment y 0.6..1.6, radius 0.25
-    EXPECT_TRUE(CapsuleOverlapsBox(cap, Box({0, 1, 0.4f}, {1, 1, 0.5f})));   // reaches 0.15 in front
-    EXPECT_FALSE(CapsuleOverlapsBox(cap, Box({0, 1, 0.6f}, {1, 1, 0.5f})));  // 0.35 in front: clear
-    EXPECT_FALSE(CapsuleOverlapsBox(cap, Box({0, 2.4f, 0}, {1, 1, 1})));     // above the top 1.85
-    EXPECT_TRUE(CapsuleOverlapsBox(cap, Box({0, 2.3f, 0}, {1, 1, 1})));      // bottom 1.8
+    const Capsule cap = Standing({0, 0, 0});                                // segment y 0.6..1.6, radius 0.25
+    EXPECT_TRUE(CapsuleOverlapsBox(cap, Box({0, 1, 0.4f}, {1, 1, 0.5f})));  // reaches 0.15 in front
+    EXPECT_FALSE(CapsuleOverlapsBox(cap, Box({0, 1, 0.6f}, {1, 1, 0.5f}))); // 0.35 in front: clear
+    EXPECT_FALSE(CapsuleOverlapsBox(cap, Box({0, 2.4f, 0}, {1, 1, 1})));    // above the top 1.85
+    EXPECT_TRUE(CapsuleOverlapsBox(cap, Box({0, 2.3f, 0}, {1, 1, 1})));     // bottom 1.8
     // Against the square corner region the round cap is clear.
     // Bounds overlap, but the corner (0.2, 1.8) is 0.28 from the top of the segment.
     EXPECT_FALSE(CapsuleOverlapsBox(cap, Box({0.7f, 2.3f, 0}, {1, 1, 1})));

@@ -30,7 +30,9 @@ public:
         g_log.push_back(name + " enter " + other.gameObject().name());
         if (hideOnEnter) hideOnEnter->SetActive(false);
     }
-    void OnTriggerStay(Collider& other) override { g_log.push_back(name + " stay " + other.gameObject().name()); }
+    void OnTriggerStay(Collider& other) override {
+        g_log.push_back(name + " stay " + other.gameObject().name());
+    }
 };
 
 constexpr float kStep = 0.02f; // one physics step per frame
@@ -42,7 +44,8 @@ protected:
         g_log.clear();
     }
 
-    static GameObject& Box(Scene& s, const char* name, const char* tag, glm::vec3 pos, glm::vec3 size, bool trigger) {
+    static GameObject& Box(Scene& s, const char* name, const char* tag, glm::vec3 pos, glm::vec3 size,
+                           bool trigger) {
         GameObject& o = s.CreateObject(name);
         o.SetTag(tag);
         o.transform().SetPosition(pos);
