@@ -173,10 +173,11 @@ TEST_F(FrameLoopTest, SequencesStopOnRequestAndEndWithTheirObject) {
     EXPECT_EQ(seq->log.size(), n);
 
     seq->StartCoroutine(seq->Forever());
+    ObjectId id = obj->id();
     scene.Destroy(*obj);
     Step(1); // destroyed at the end of this frame: the coroutine frame goes with it (ASan checks)
     Step(2);
-    EXPECT_EQ(scene.Get(obj->id()), nullptr);
+    EXPECT_EQ(scene.Get(id), nullptr);
 }
 
 TEST_F(FrameLoopTest, DelayedCallsRunAfterTheirGameSeconds) {
