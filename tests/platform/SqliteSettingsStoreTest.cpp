@@ -118,6 +118,25 @@ TEST_F(SqliteSettingsStoreTest, DamagedFileIsMovedAsideWithATimeStampAndAFreshSt
     EXPECT_EQ(MovedAside().size(), 3u);
 }
 
+// The header is right but the pages behind it are not: SQLite's own check finds it.
+TEST_F(SqliteSettingsStoreTest, CorruptPagesBehindAValidHeaderCountAsDamage) {
+    {
+        SqliteSettingsStore store(dir_);
+        for (int i = 0; i < 100; ++i)
+            store.SetText("key" + std::to_string(i), std::string(500, 'v'));
+    }
+    {
+        std::fstream file(File(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(4096);
+        const std::string noise(3 * 4096, '\xA5');
+        file.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    SqliteSettingsStore store(dir_);
+    EXPECT_EQ(store.OpenState(), State::Recovered) << store.Problem();
+    EXPECT_FALSE(store.Has("key1"));
+    EXPECT_EQ(MovedAside().size(), 1u);
+}
+
 TEST_F(SqliteSettingsStoreTest, ForeignTableOfTheSameNameCountsAsDamage) {
     { SqliteSettingsStore store(dir_); }
     fs::remove(File());
