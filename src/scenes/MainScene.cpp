@@ -1,0 +1,159 @@
+#include "scenes/MainScene.h"
+
+#include <memory>
+
+#include "flow/AudiosManager.h"
+#include "flow/GameControll.h"
+#include "pickups/itemAbsorb.h"
+#include "platform/Animation.h"
+#include "platform/AnimationClip.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "runner/Controller.h"
+#include "scenes/RunHud.h"
+#include "scenes/RunnerRig.h"
+#include "scenes/SceneError.h"
+#include "scenes/SceneKit.h"
+#include "scenes/TrackTemplates.h"
+#include "world/CameraPos.h"
+#include "world/CameraShake.h"
+#include "world/Generation.h"
+#include "world/ShaderSeting.h"
+#include "world/ZombieController.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+// Shared between the build steps of one load; every load starts again from the first step.
+struct BuildState {
+    WorldMaterials materials;
+    RunnerParts runner;
+};
+
+std::shared_ptr<engine::Material> WorldMaterial(const char* name) {
+    return std::make_shared<engine::Material>("WorldBend", name);
+}
+
+void BuildWorld(Scene& s, BuildState& st) {
+    st.materials = WorldMaterials{WorldMaterial("Ground"), WorldMaterial("Wall"),     WorldMaterial("Hazard"),
+                                  WorldMaterial("Lava"),   WorldMaterial("Building"), WorldMaterial("Pickup"),
+                                  WorldMaterial("Actor")};
+
+    GameObject& bend = s.CreateObject("WorldBend");
+    auto& shader = bend.AddComponent<ShaderSeting>();
+    shader.blocksMaterialList = st.materials.All();
+    shader.moveX = 3.0f;
+    shader.moveY = 2.0f;
+    shader.distance = 60.0f;
+    shader.fogColor = {0.62f, 0.78f, 0.92f, 1.0f};
+
+    GameObject& trackObject = s.CreateObject("Track");
+    auto& gen = trackObject.AddComponent<Generation>();
+    gen.buildPrefs = BuildingTemplates(st.materials);
+    gen.obstraclePrefs = ObstacleTemplates(st.materials);
+    gen.floorPref = FloorTemplate(st.materials);
+    gen.startPosition = {0.0f, runner::kRestY, 0.0f};
+    gen.buildLength = track::kBuildLength;
+    gen.obstracleLength = track::kObstacleLength;
+}
+
+void BuildCharacter(Scene& s, BuildState& st) { st.runner = BuildRunner(s, st.materials); }
+
+void BuildCameraAndActors(Scene& s, BuildState& st) {
+    GameObject& rig = MakeNode(s, "CameraRig", nullptr, {0.0f, runner::kRestY + 2.6f, -5.0f});
+    rig.AddComponent<CameraPos>();
+    GameObject& shaken = MakeNode(s, "CameraShake", &rig.transform());
+    shaken.AddComponent<CameraShake>();
+    GameObject& cam = MakeNode(s, "MainCamera", &shaken.transform());
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.fieldOfView = 60.0f;
+    camera.backgroundColor = {0.62f, 0.78f, 0.92f, 1.0f};
+    s.SetMainCamera(&cam);
+
+    GameObject& zombie = MakeNode(s, "Zombie", nullptr, {0.0f, runner::kRestY, -5.0f});
+    GameObject& body = MakeBox(s, "ZombieBody", &zombie.transform(), {0.0f, 1.1f, 0.0f}, {0.7f, 1.5f, 0.45f},
+                               {0.35f, 0.6f, 0.3f, 1.0f}, st.materials.actor);
+    auto run = std::make_shared<engine::AnimationClip>("ZombieRun", 0.5f, engine::WrapMode::Loop);
+    run->AddPositionKeys("ZombieBody", {{0.0f, {0, 1.1f, 0}}, {0.25f, {0, 1.2f, 0}}, {0.5f, {0, 1.1f, 0}}});
+    run->AddEulerKeys("ZombieBody", {{0.0f, {10, 0, -5}}, {0.25f, {10, 0, 5}}, {0.5f, {10, 0, -5}}});
+    auto attack = std::make_shared<engine::AnimationClip>("ZombieAttack", 0.8f, engine::WrapMode::Loop);
+    attack->AddPositionKeys("ZombieBody", {{0.0f, {0, 1.1f, 0}}, {0.4f, {0, 1.1f, 0.4f}}, {0.8f, {0, 1.1f, 0}}});
+    attack->AddEulerKeys("ZombieBody", {{0.0f, {0, 0, 0}}, {0.4f, {35, 0, 0}}, {0.8f, {0, 0, 0}}});
+    auto& anim = zombie.AddComponent<engine::Animation>();
+    anim.AddClip(run);
+    anim.AddClip(attack);
+    auto& chaser = zombie.AddComponent<ZombieController>();
+    chaser.meshZombie = body.GetComponent<engine::MeshRenderer>();
+}
+
+void BuildFlow(Scene& s, BuildState& st) {
+    GameObject& controlObject = s.CreateObject("GameControll");
+    auto& control = controlObject.AddComponent<GameControll>();
+    BuildRunHud(s, control, *st.runner.pickups);
+
+    GameObject& sound = s.CreateObject("Sound");
+    auto& music = sound.AddComponent<engine::AudioSource>();
+    music.clip = MakeMelody("Music", {262, 330, 392, 523, 392, 330}, 0.25f);
+    music.loop = true;
+    music.volume = 0.5f;
+    music.playOnAwake = true;
+    auto& manager = sound.AddComponent<AudiosManager>();
+    manager.isMainMenu = false;
+    manager.sourcebg = &music;
+    engine::AudioSource* rates[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& ambient = s.CreateObject("Rate" + std::to_string(i + 1), &sound.transform());
+        auto& src = ambient.AddComponent<engine::AudioSource>();
+        src.clip = MakeSound("Ambient" + std::to_string(i + 1), Wave::Noise, 0.0f, 1.0f, 0.0f,
+                             static_cast<std::uint32_t>(i + 7));
+        src.loop = true;
+        src.volume = 0.15f;
+        src.playOnAwake = true;
+        rates[i] = &src;
+    }
+    manager.rate1 = rates[0];
+    manager.rate2 = rates[1];
+    manager.rate3 = rates[2];
+    manager.musicClips = {
+        {MakeSound("Swipe", Wave::Sweep, 900.0f, 0.12f, 300.0f), "Swipe", 0.75f},
+        {MakeSound("Hit", Wave::Noise, 0.0f, 0.25f, 0.0f, 3), "Hit", 0.9f},
+        {MakeSound("Jump", Wave::Sweep, 300.0f, 0.18f, 800.0f), "Jump", 0.75f},
+        {MakeSound("Zomb", Wave::Square, 110.0f, 0.6f), "Zomb", 0.75f},
+        {MakeSound("Coin", Wave::Sine, 1320.0f, 0.1f), "Coin", 0.6f},
+        {MakeSound("Power", Wave::Sweep, 400.0f, 0.4f, 1200.0f), "Power", 0.75f},
+        {MakeSound("Life", Wave::Sine, 660.0f, 0.35f), "Life", 0.75f},
+        {MakeSound("Item", Wave::Square, 880.0f, 0.15f), "Item", 0.6f},
+        {MakeSound("Push", Wave::Sine, 520.0f, 0.12f), "Push", 0.75f},
+    };
+}
+
+} // namespace
+
+std::vector<engine::SceneManager::BuildStep> MainSceneSteps() {
+    auto st = std::make_shared<BuildState>();
+    return {
+        [st](Scene& s) { BuildWorld(s, *st); },
+        [st](Scene& s) { BuildCharacter(s, *st); },
+        [st](Scene& s) { BuildCameraAndActors(s, *st); },
+        [st](Scene& s) { BuildFlow(s, *st); },
+        [](Scene& s) { ValidateMainScene(s); },
+    };
+}
+
+void BuildMainScene(Scene& scene) {
+    for (const auto& step : MainSceneSteps()) step(scene);
+}
+
+void ValidateMainScene(Scene& scene) {
+    std::vector<std::string> problems = CheckMainScene(scene);
+    if (!problems.empty()) throw SceneError(problems);
+}
+
+} // namespace scenes

@@ -1,0 +1,317 @@
+#include "scenes/RunnerRig.h"
+
+#include <array>
+#include <utility>
+
+#include "pickups/CoinRotation.h"
+#include "pickups/Magnet.h"
+#include "pickups/itemAbsorb.h"
+#include "platform/Animation.h"
+#include "platform/AnimationClip.h"
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/UiImage.h"
+#include "platform/UiPanel.h"
+#include "platform/UiRect.h"
+#include "runner/AnimationManager.h"
+#include "runner/Controller.h"
+#include "scenes/RaycastMount.h"
+#include "scenes/SceneKit.h"
+#include "world/DestroyEffect.h"
+#include "world/FX_Die.h"
+#include "world/ignoreColl.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::WrapMode;
+
+// --- The rig: six unscaled pivots below the character, each with its box as a child.
+struct Pose {
+    glm::vec3 body{0.0f, 1.2f, 0.0f};
+    glm::vec3 bodyTurn{0.0f};
+    glm::vec3 head{0.0f, 1.78f, 0.0f};
+    glm::vec3 armL{0.0f}, armR{0.0f}, legL{0.0f}, legR{0.0f};
+};
+
+Pose Stand() { return {}; }
+Pose Stride(float swing) {
+    Pose p;
+    p.armL = {swing, 0, 0};
+    p.armR = {-swing, 0, 0};
+    p.legL = {-swing, 0, 0};
+    p.legR = {swing, 0, 0};
+    p.body.y = 1.2f + (swing == 0.0f ? 0.04f : 0.0f);
+    return p;
+}
+Pose Tuck() {
+    Pose p;
+    p.body = {0.0f, 0.72f, 0.0f};
+    p.head = {0.0f, 1.12f, 0.15f};
+    p.armL = p.armR = {-120, 0, 0};
+    p.legL = p.legR = {-100, 0, 0};
+    return p;
+}
+Pose ArmsUp(float legs = -30.0f) {
+    Pose p;
+    p.armL = {-160, 0, -10};
+    p.armR = {-160, 0, 10};
+    p.legL = p.legR = {legs, 0, 0};
+    return p;
+}
+Pose Lean(float degrees, Pose p) {
+    p.bodyTurn = {0, 0, degrees};
+    return p;
+}
+Pose Fallen() {
+    Pose p;
+    p.body = {0.0f, 0.6f, -0.3f};
+    p.bodyTurn = {-80, 0, 0};
+    p.head = {0.0f, 0.55f, -0.9f};
+    p.armL = {-90, 0, -40};
+    p.armR = {-90, 0, 40};
+    p.legL = p.legR = {-80, 0, 0};
+    return p;
+}
+
+std::shared_ptr<const engine::AnimationClip> PoseClip(const std::string& name, float length, WrapMode wrap,
+                                                      const std::vector<std::pair<float, Pose>>& keys) {
+    auto clip = std::make_shared<engine::AnimationClip>(name, length, wrap);
+    std::vector<engine::Vec3Key> body, bodyTurn, head, armL, armR, legL, legR;
+    for (const auto& [t, p] : keys) {
+        body.push_back({t, p.body});
+        bodyTurn.push_back({t, p.bodyTurn});
+        head.push_back({t, p.head});
+        armL.push_back({t, p.armL});
+        armR.push_back({t, p.armR});
+        legL.push_back({t, p.legL});
+        legR.push_back({t, p.legR});
+    }
+    clip->AddPositionKeys("Body", body);
+    clip->AddEulerKeys("Body", bodyTurn);
+    clip->AddPositionKeys("Head", head);
+    clip->AddEulerKeys("ArmL", armL);
+    clip->AddEulerKeys("ArmR", armR);
+    clip->AddEulerKeys("LegL", legL);
+    clip->AddEulerKeys("LegR", legR);
+    return clip;
+}
+
+// Non-looping clips hold their last pose and keep playing (ClampForever): the routines that
+// stay on a clip call Play every frame, and a stopped clip would start over.
+constexpr WrapMode kHold = WrapMode::ClampForever;
+
+struct ClipDef {
+    AnimationSet AnimationManager::*field;
+    std::shared_ptr<const engine::AnimationClip> clip;
+    float speed;
+};
+
+std::vector<ClipDef> RunnerClips() {
+    const Pose s = Stand();
+    return {
+        {&AnimationManager::idleAnimation, PoseClip("Idle", 1.2f, WrapMode::Loop, {{0, s}, {0.6f, Stride(0)}, {1.2f, s}}), 1},
+        {&AnimationManager::idleAnimation2,
+         PoseClip("Idle2", 1.5f, kHold, {{0, s}, {0.5f, ArmsUp(0)}, {1.0f, Lean(10, s)}, {1.5f, s}}), 1},
+        {&AnimationManager::selectAnimation, PoseClip("Select", 1.0f, kHold, {{0, s}, {0.5f, ArmsUp(-20)}, {1.0f, s}}), 1},
+        // Played at Controller.speed × 0.35: about one stride pair per half second at the start.
+        {&AnimationManager::runAnimation,
+         PoseClip("Run", 0.6f, WrapMode::Loop, {{0, Stride(40)}, {0.3f, Stride(-40)}, {0.6f, Stride(40)}}), 0.35f},
+        {&AnimationManager::turnLeftAnimation, PoseClip("TurnLeft", 0.3f, kHold, {{0, s}, {0.15f, Lean(15, s)}, {0.3f, s}}), 1},
+        {&AnimationManager::turnRightAnimation,
+         PoseClip("TurnRight", 0.3f, kHold, {{0, s}, {0.15f, Lean(-15, s)}, {0.3f, s}}), 1},
+        // As long as the low capsule lasts (0.55 s).
+        {&AnimationManager::rollAnimation, PoseClip("Roll", 0.55f, kHold, {{0, Tuck()}, {0.45f, Tuck()}, {0.55f, s}}), 1},
+        {&AnimationManager::jumpStartAnimation, PoseClip("JumpStart", 0.3f, kHold, {{0, s}, {0.3f, ArmsUp()}}), 1},
+        {&AnimationManager::jumpStartAnimation2, PoseClip("JumpStart2", 0.3f, kHold, {{0, s}, {0.3f, ArmsUp()}}), 1},
+        {&AnimationManager::jumpLoopAnimation, PoseClip("JumpLoop", 0.3f, kHold, {{0, ArmsUp()}, {0.3f, ArmsUp(-50)}}), 1},
+        {&AnimationManager::jumpEndAnimation, PoseClip("JumpEnd", 0.35f, kHold, {{0, ArmsUp(-50)}, {0.35f, s}}), 1},
+        {&AnimationManager::flyAnimation,
+         PoseClip("Fly", 0.8f, WrapMode::Loop, {{0, ArmsUp(20)}, {0.4f, ArmsUp(10)}, {0.8f, ArmsUp(20)}}), 1},
+        {&AnimationManager::flyUpAnimation, PoseClip("FlyUp", 0.6f, kHold, {{0, s}, {0.6f, ArmsUp(20)}}), 1},
+        {&AnimationManager::flyLeftAnimation,
+         PoseClip("FlyLeft", 0.3f, kHold, {{0, ArmsUp(20)}, {0.15f, Lean(20, ArmsUp(20))}, {0.3f, ArmsUp(20)}}), 1},
+        {&AnimationManager::flyRightAnimation,
+         PoseClip("FlyRight", 0.3f, kHold, {{0, ArmsUp(20)}, {0.15f, Lean(-20, ArmsUp(20))}, {0.3f, ArmsUp(20)}}), 1},
+        {&AnimationManager::planeAnimation,
+         PoseClip("Plane", 1.0f, WrapMode::Loop, {{0, Tuck()}, {0.5f, Lean(5, Tuck())}, {1.0f, Tuck()}}), 1},
+        {&AnimationManager::planeUpAnimation, PoseClip("PlaneUp", 0.6f, kHold, {{0, s}, {0.6f, Tuck()}}), 1},
+        {&AnimationManager::planeLeftAnimation,
+         PoseClip("PlaneLeft", 0.3f, kHold, {{0, Tuck()}, {0.15f, Lean(25, Tuck())}, {0.3f, Tuck()}}), 1},
+        {&AnimationManager::planeRightAnimation,
+         PoseClip("PlaneRight", 0.3f, kHold, {{0, Tuck()}, {0.15f, Lean(-25, Tuck())}, {0.3f, Tuck()}}), 1},
+        {&AnimationManager::lavaAnimation,
+         PoseClip("Lava", 0.5f, WrapMode::Loop, {{0, ArmsUp(-40)}, {0.25f, Stride(60)}, {0.5f, ArmsUp(-40)}}), 1},
+        {&AnimationManager::dieAnimation, PoseClip("Die", 0.6f, kHold, {{0, s}, {0.6f, Fallen()}}), 1},
+    };
+}
+
+void MakeLimb(Scene& s, const char* name, engine::Transform* parent, const glm::vec3& pivot, const glm::vec3& boxCentre,
+              const glm::vec3& size, const glm::vec4& color, const std::shared_ptr<engine::Material>& m) {
+    GameObject& node = MakeNode(s, name, parent, pivot);
+    MakeBox(s, std::string(name) + "Box", &node.transform(), boxCentre, size, color, m);
+}
+
+// A short-lived burst: a few boxes that spin and vanish.
+engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std::shared_ptr<engine::Material>& m,
+                     float life) {
+    return engine::Prefab(name, [name, color, m, life](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject(name);
+        for (int i = 0; i < 3; ++i) {
+            const float a = static_cast<float>(i) * 2.1f;
+            MakeBox(s, "Spark", &root.transform(), {std::cos(a) * 0.4f, std::sin(a) * 0.4f, 0.0f}, glm::vec3(0.2f),
+                    color, m);
+        }
+        root.AddComponent<FX_Die>().rotation = {0.0f, 0.0f, 540.0f};
+        root.AddComponent<DestroyEffect>().time = life;
+        return root;
+    });
+}
+
+// One power-up entry of the HUD: a square with the picture ("Icon2") and the draining timer
+// ("Icon") on top of it.
+engine::Prefab PowerEntry() {
+    return engine::Prefab("PowerEntry", [](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("PowerEntry");
+        root.AddComponent<engine::UiRect>(engine::UiRectDef{{0, 1}, {0, 1}, {0, 0}, {150, 150}});
+        root.AddComponent<engine::UiPanel>(glm::vec4(0.0f, 0.0f, 0.0f, 0.45f));
+        GameObject& picture = s.CreateObject("Icon2", &root.transform());
+        picture.AddComponent<engine::UiRect>(engine::UiRectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110}});
+        picture.AddComponent<engine::UiImage>();
+        GameObject& timer = s.CreateObject("Icon", &root.transform());
+        timer.AddComponent<engine::UiRect>(engine::UiRectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 140}});
+        auto& image = timer.AddComponent<engine::UiImage>();
+        image.fillMethod = engine::UiFillMethod::Radial360;
+        image.color = {1.0f, 1.0f, 1.0f, 0.6f};
+        return root;
+    });
+}
+
+GameObject& Effect(Scene& s, const char* name, engine::Transform* parent, const glm::vec3& at, const glm::vec3& size,
+                   const glm::vec4& color, const std::shared_ptr<engine::Material>& m) {
+    GameObject& o = MakeBox(s, name, parent, at, size, color, m);
+    o.SetActive(false);
+    return o;
+}
+
+GameObject& Volume(Scene& s, const char* name, engine::Transform* parent, const glm::vec3& centre,
+                   const glm::vec3& size) {
+    GameObject& o = s.CreateObject(name, parent);
+    o.transform().SetLocalPosition(centre);
+    o.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), size, true});
+    return o;
+}
+
+} // namespace
+
+const std::vector<std::string>& RunnerClipNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const ClipDef& d : RunnerClips()) n.push_back(d.clip->name());
+        return n;
+    }();
+    return names;
+}
+
+RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
+    RunnerParts parts;
+    GameObject& player = s.CreateObject("Runner");
+    player.SetTag("Player");
+    player.transform().SetLocalPosition({0.0f, runner::kRestY, 0.0f});
+    engine::Transform* t = &player.transform();
+    parts.player = &player;
+
+    engine::CharacterControllerDef capsule;
+    capsule.radius = runner::kRadius;
+    capsule.height = runner::kHeight;
+    capsule.center = {0.0f, runner::kCentreY, 0.0f};
+    player.AddComponent<engine::CharacterController>(capsule);
+
+    // Rig.
+    const glm::vec4 skin{0.95f, 0.75f, 0.6f, 1.0f}, shirt{0.2f, 0.45f, 0.85f, 1.0f}, trousers{0.15f, 0.15f, 0.3f, 1.0f};
+    MakeLimb(s, "Body", t, {0.0f, 1.2f, 0.0f}, glm::vec3(0.0f), {0.5f, 0.7f, 0.3f}, shirt, m.actor);
+    MakeLimb(s, "Head", t, {0.0f, 1.78f, 0.0f}, glm::vec3(0.0f), glm::vec3(0.36f), skin, m.actor);
+    MakeLimb(s, "ArmL", t, {-0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, shirt, m.actor);
+    MakeLimb(s, "ArmR", t, {0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, shirt, m.actor);
+    MakeLimb(s, "LegL", t, {-0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, trousers, m.actor);
+    MakeLimb(s, "LegR", t, {0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, trousers, m.actor);
+
+    GameObject& ray = MakeNode(s, "raycast", t, {0.0f, runner::kCentreY - runner::kRayBelowCentre, 0.0f});
+    ray.AddComponent<RaycastMount>().belowCentre = runner::kRayBelowCentre;
+
+    GameObject& shadow = MakeBox(s, "ShadowPlane", t, {0.0f, 0.36f, 0.0f}, glm::vec3(1.0f), {0, 0, 0, 0.4f}, m.actor);
+    shadow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    shadow.transform().SetLocalScale({0.7f, 0.7f, 0.1f});
+
+    // Effects, all hidden until the runner shows them.
+    GameObject& die = Effect(s, "DieEffect", t, {0.0f, 1.9f, 0.0f}, {0.8f, 0.1f, 0.8f}, {1, 1, 0.3f, 1}, m.actor);
+    die.AddComponent<FX_Die>().rotation = {0.0f, 360.0f, 0.0f};
+    GameObject& shield =
+        Effect(s, "ShieldEffect", t, {0.0f, 1.1f, 0.0f}, {1.2f, 2.0f, 1.2f}, {0.4f, 0.8f, 1, 0.3f}, m.actor);
+    GameObject& jetpack = Effect(s, "Jetpack", t, {0.0f, 1.25f, -0.25f}, {0.4f, 0.5f, 0.2f}, {0.6f, 0.6f, 0.6f, 1}, m.actor);
+    GameObject& magnetFx = Effect(s, "MagnetEffect", t, {0.0f, 2.2f, 0.0f}, {0.5f, 0.2f, 0.2f}, {0.9f, 0.1f, 0.1f, 1}, m.actor);
+    GameObject& lTap = Effect(s, "BootL", t, {-0.13f, 0.4f, 0.05f}, {0.24f, 0.14f, 0.32f}, {0.1f, 0.9f, 0.3f, 1}, m.actor);
+    GameObject& rTap = Effect(s, "BootR", t, {0.13f, 0.4f, 0.05f}, {0.24f, 0.14f, 0.32f}, {0.1f, 0.9f, 0.3f, 1}, m.actor);
+    GameObject& plane = Effect(s, "PlaneModel", t, {0.0f, 0.6f, 0.0f}, {2.4f, 0.15f, 0.8f}, {0.9f, 0.9f, 0.9f, 1}, m.actor);
+
+    // Trigger volumes: the magnet's pull zone, the gating look-ahead and the shield sweep.
+    GameObject& magnetVolume = Volume(s, "MagnetVolume", t, {0.0f, 1.2f, 3.0f}, {6.4f, 3.0f, 12.0f});
+    GameObject& absorbAt = MakeNode(s, "MagnetAbsorbPos", t, {0.0f, 1.1f, 0.6f});
+    magnetVolume.AddComponent<Magnet>().magnetAbsorbPos = &absorbAt;
+    Volume(s, "CoinGate", t, {0.0f, 1.5f, 22.0f}, {6.4f, 4.0f, 3.0f}).AddComponent<CoinRotation>();
+    Volume(s, "ShieldSweep", t, {0.0f, 1.2f, 2.0f}, {6.0f, 3.0f, 3.0f}).AddComponent<ignoreColl>();
+
+    // Animation and the behaviours, in the order the runner's design lists them.
+    auto& anim = player.AddComponent<engine::Animation>();
+    auto& manager = player.AddComponent<AnimationManager>();
+    manager.isMenu = false;
+    for (const ClipDef& d : RunnerClips()) {
+        anim.AddClip(d.clip);
+        manager.*(d.field) = AnimationSet{d.clip->name(), d.speed};
+    }
+    anim.SetDefaultClip("Run");
+
+    auto& controller = player.AddComponent<Controller>();
+    controller.raycast = &ray;
+    controller.dieEffect = &die;
+    controller.shieldEffect = &shield;
+    controller.jpuckObject = &jetpack;
+    controller.magnetObject = &magnetFx;
+    controller.lTap = &lTap;
+    controller.rTap = &rTap;
+    controller.planeObject = &plane;
+    controller.swipeDistance = track::kLaneSpacing;
+    controller.speedAddDistance = 2.5f;
+
+    auto& pickups = player.AddComponent<itemAbsorb>();
+    pickups.prefCoinDie = Burst("CoinBurst", {1.0f, 0.9f, 0.2f, 1}, m.pickup, 0.5f);
+    pickups.preftapDie = Burst("BootsBurst", {0.1f, 0.9f, 0.3f, 1}, m.pickup, 0.8f);
+    pickups.prefdoubleDie = Burst("StarBurst", {1.0f, 1.0f, 0.5f, 1}, m.pickup, 0.8f);
+    pickups.prefmagnetDie = Burst("MagnetBurst", {0.9f, 0.1f, 0.1f, 1}, m.pickup, 0.8f);
+    pickups.pwEntry = PowerEntry();
+    for (std::string_view field : itemAbsorb::TextureFieldNames()) {
+        const std::string name(field);
+        if (auto* slot = pickups.TextureField(field)) *slot = MakeIcon(name, ColorFromName(name));
+    }
+    pickups.itemEffectMaterial = std::make_shared<engine::Material>("Unlit", "ItemEffect");
+    pickups.itemEffectMaterial->SetMainTexture(pickups.lifeEffectIco);
+    auto effectMaterial = pickups.itemEffectMaterial;
+    pickups.itemEffectObject = engine::Prefab("ItemEffect", [effectMaterial](Scene& sc) -> GameObject& {
+        GameObject& root = sc.CreateObject("ItemEffect");
+        MakeBox(sc, "Picture", &root.transform(), glm::vec3(0.0f), {0.8f, 0.8f, 0.05f}, glm::vec4(1.0f), effectMaterial);
+        root.AddComponent<FX_Die>().rotation = {0.0f, 180.0f, 0.0f};
+        root.AddComponent<DestroyEffect>().time = 1.0f;
+        return root;
+    });
+
+    parts.controller = &controller;
+    parts.animation = &manager;
+    parts.pickups = &pickups;
+    return parts;
+}
+
+} // namespace scenes

@@ -1,0 +1,338 @@
+#include "scenes/TrackTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pickups/CollectibleCatalogue.h"
+#include "platform/Animation.h"
+#include "platform/Collider.h"
+#include "platform/AnimationClip.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "scenes/SceneKit.h"
+#include "world/AnimPl.h"
+#include "world/ObRandom.h"
+#include "world/SetAnimationSpeed.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+
+constexpr glm::vec4 kFloorColor{0.45f, 0.42f, 0.38f, 1.0f};
+constexpr glm::vec4 kSideWallColor{0.55f, 0.35f, 0.25f, 1.0f};
+constexpr glm::vec4 kBarrierColor{0.85f, 0.2f, 0.15f, 1.0f};
+constexpr glm::vec4 kBoardColor{0.9f, 0.75f, 0.1f, 1.0f};
+constexpr glm::vec4 kWallColor{0.35f, 0.35f, 0.45f, 1.0f};
+constexpr glm::vec4 kLavaColor{1.0f, 0.35f, 0.0f, 1.0f};
+constexpr glm::vec4 kCoinColor{1.0f, 0.85f, 0.1f, 1.0f};
+
+float LaneX(int lane) { return static_cast<float>(lane) * track::kLaneSpacing; }
+
+HazardPiece J(int lane, float z) { return {Hazard::Jump, lane, z, track::kBarrierDepth}; }
+HazardPiece D(int lane, float z) { return {Hazard::Duck, lane, z, track::kBarrierDepth}; }
+HazardPiece W(int lane, float z, float length) { return {Hazard::Wall, lane, z, length}; }
+HazardPiece V(int lane, float z, float length) { return {Hazard::Lava, lane, z, length}; }
+
+// Whether (lane, z) keeps `margin` clear of every hazard of the layout.
+bool Free(const ObstacleLayout& layout, int lane, float z, float margin) {
+    for (const HazardPiece& h : layout.hazards) {
+        if (h.lane == lane && z > h.z - margin && z < h.z + h.length + margin) return false;
+    }
+    return true;
+}
+
+// The shared spinning clip of every coin (its default clip, started by the gating volume).
+std::shared_ptr<const engine::AnimationClip> CoinSpin() {
+    static const auto clip = [] {
+        auto c = std::make_shared<engine::AnimationClip>("CoinSpin", 1.0f, engine::WrapMode::Loop);
+        c->AddEulerKeys("Disc", {{0.0f, {0, 0, 0}}, {1.0f, {0, 360, 0}}});
+        return c;
+    }();
+    return clip;
+}
+
+GameObject& MakeCoin(Scene& s, engine::Transform* parent, const glm::vec3& at, const WorldMaterials& m) {
+    GameObject& coin = s.CreateObject("Coin", parent);
+    coin.SetTag("Coin");
+    coin.transform().SetLocalPosition(at);
+    coin.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.6f), true});
+    MakeBox(s, "Disc", &coin.transform(), glm::vec3(0.0f), {0.5f, 0.5f, 0.12f}, kCoinColor, m.pickup);
+    coin.AddComponent<engine::Animation>().AddClip(CoinSpin());
+    return coin;
+}
+
+GameObject& MakePickup(Scene& s, engine::Transform* parent, const std::string& tag, const glm::vec3& at,
+                       const WorldMaterials& m) {
+    GameObject& item = s.CreateObject(tag, parent);
+    item.SetTag(tag);
+    item.transform().SetLocalPosition(at);
+    item.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.8f), true});
+    MakeBox(s, "Model", &item.transform(), glm::vec3(0.0f), glm::vec3(0.6f), ColorFromName(tag), m.pickup);
+    return item;
+}
+
+// Floor slab and the two "Floor"-tagged side walls, shared by every obstacle block. Built after
+// the hazards: lava lies flush with the floor, and the down ray's tie goes to the collider
+// registered first.
+void MakeGround(Scene& s, engine::Transform* root, const WorldMaterials& m) {
+    const float len = track::kObstacleLength;
+    const float outer = track::kSideWallInner + 0.5f;
+    MakeBox(s, "Floor", root, {0.0f, -0.5f, len * 0.5f}, {outer * 2.0f, 1.0f, len}, kFloorColor, m.ground,
+            BoxBody::Solid);
+    for (int side : {-1, 1}) {
+        MakeBox(s, side < 0 ? "SideWallL" : "SideWallR", root,
+                {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f, len * 0.5f}, {0.5f, 1.6f, len},
+                kSideWallColor, m.wall, BoxBody::Solid, "Floor");
+    }
+}
+
+void MakeHazard(Scene& s, engine::Transform* root, const HazardPiece& h, const WorldMaterials& m) {
+    const float x = LaneX(h.lane);
+    const float zc = h.z + h.length * 0.5f;
+    const float w = track::kLaneWidth;
+    switch (h.kind) {
+    case Hazard::Jump:
+        MakeBox(s, "Barrier", root, {x, track::kJumpTop * 0.5f, zc}, {w, track::kJumpTop, h.length}, kBarrierColor,
+                m.hazard, BoxBody::Solid, "Obstracles");
+        break;
+    case Hazard::Duck:
+        MakeBox(s, "Board", root, {x, (track::kDuckUnderside + track::kDuckTop) * 0.5f, zc},
+                {w, track::kDuckTop - track::kDuckUnderside, h.length}, kBoardColor, m.hazard, BoxBody::Solid,
+                "Obstracles");
+        break;
+    case Hazard::Wall:
+        MakeBox(s, "Wall", root, {x, track::kWallTop * 0.5f, zc}, {w, track::kWallTop, h.length}, kWallColor, m.wall,
+                BoxBody::Solid, "Obstracles");
+        break;
+    case Hazard::Lava:
+        MakeBox(s, "Lava", root, {x, -0.25f, zc}, {w, 0.5f, h.length}, kLavaColor, m.lava, BoxBody::Solid, "Lava");
+        break;
+    }
+}
+
+GameObject& BuildObstacleBlock(Scene& s, const ObstacleLayout& layout, std::size_t index, const WorldMaterials& m) {
+    GameObject& root = s.CreateObject("Obstacle_" + layout.name);
+    engine::Transform* t = &root.transform();
+    for (const HazardPiece& h : layout.hazards) MakeHazard(s, t, h, m);
+    MakeGround(s, t, m);
+
+    auto& ob = root.AddComponent<ObRandom>();
+
+    // Spots for power-ups and pickups: clear of hazards and of each other.
+    std::vector<glm::vec2> used;
+    auto takeSpot = [&](std::size_t salt) -> glm::vec3 {
+        for (std::size_t k = 0; k < 60; ++k) {
+            const std::size_t step = (k + salt * 7) % 60;
+            const int lane = static_cast<int>((step + salt) % 3) - 1;
+            const float z = track::kEndMargin + 0.5f + static_cast<float>(step % 20) * 0.65f;
+            if (z > track::kObstacleLength - 1.0f || !Free(layout, lane, z, 1.2f)) continue;
+            const glm::vec2 p(LaneX(lane), z);
+            if (std::any_of(used.begin(), used.end(), [&](const glm::vec2& u) { return glm::distance(u, p) < 1.6f; }))
+                continue;
+            used.push_back(p);
+            return {p.x, track::kCoinY, p.y};
+        }
+        return {0.0f, track::kAirCoinY - 2.0f, track::kObstacleLength * 0.5f}; // no room: up in the air
+    };
+
+    // Power-up spots (one of them shows one block in three).
+    const auto& powers = PowerUpKinds();
+    for (std::size_t p = 0; p < 2; ++p) {
+        const std::string& tag = powers[(index * 2 + p) % powers.size()];
+        GameObject& spot = MakePickup(s, t, tag, takeSpot(index * 3 + p), m);
+        spot.SetActive(false);
+        ob.powerUp.push_back(spot.id());
+    }
+
+    // Pickups spread so that the blocks together carry every kind.
+    const auto& kinds = PickupKinds();
+    const std::size_t blocks = ObstacleLayouts().size();
+    for (std::size_t k = index; k < kinds.size(); k += blocks) MakePickup(s, t, kinds[k], takeSpot(k + 11), m);
+
+    // One coin line per lane, leaving gaps at the hazards and at the pickup spots.
+    for (int lane = -1; lane <= 1; ++lane) {
+        GameObject& line = s.CreateObject("CoinLine" + std::to_string(lane + 1), t);
+        for (float z = 1.0f; z < track::kObstacleLength - 0.5f; z += 1.5f) {
+            if (!Free(layout, lane, z, 0.8f)) continue;
+            const glm::vec2 p(LaneX(lane), z);
+            if (std::any_of(used.begin(), used.end(), [&](const glm::vec2& u) { return glm::distance(u, p) < 0.9f; }))
+                continue;
+            MakeCoin(s, &line.transform(), {p.x, track::kCoinY, z}, m);
+        }
+        line.SetActive(false);
+        ob.coinLine.push_back(line.id());
+    }
+
+    GameObject& air = s.CreateObject("AirCoin", t);
+    for (float z = 1.0f; z < track::kObstacleLength; z += 2.0f) {
+        MakeCoin(s, &air.transform(), {0.0f, track::kAirCoinY, z}, m);
+    }
+    air.SetActive(false);
+    ob.airCoin = air.id();
+    return root;
+}
+
+// Scenery beside the lanes: a strip of ground and a row of boxes on each side.
+void MakeStreet(Scene& s, engine::Transform* root, std::uint32_t seed, const WorldMaterials& m) {
+    const float len = track::kBuildLength;
+    for (int side : {-1, 1}) {
+        const float sx = static_cast<float>(side);
+        MakeBox(s, "Ground", root, {sx * 8.5f, -0.5f, len * 0.5f}, {11.0f, 1.0f, len}, {0.3f, 0.5f, 0.25f, 1.0f},
+                m.ground);
+        float z = 0.0f;
+        std::uint32_t r = seed * 2654435761u + static_cast<std::uint32_t>(side + 2);
+        while (z < len - 1.0f) {
+            r = r * 1664525u + 1013904223u;
+            const float depth = std::min(len - z, 3.0f + static_cast<float>(r >> 29));
+            const float height = 3.0f + static_cast<float>((r >> 24) & 7);
+            MakeBox(s, "House", root, {sx * 7.0f, height * 0.5f, z + depth * 0.5f}, {4.0f, height, depth - 0.3f},
+                    ColorFromName("house" + std::to_string(r % 13)), m.building);
+            z += depth;
+        }
+    }
+}
+
+// A blocky animal beside the track that stomps when the runner comes by (clip "Mamont").
+void MakeMamont(Scene& s, engine::Transform* root, const WorldMaterials& m) {
+    GameObject& actor = MakeNode(s, "Mamont", root, {-4.2f, 0.0f, 10.0f});
+    GameObject& body = MakeNode(s, "Body", &actor.transform(), {0.0f, 1.6f, 0.0f});
+    MakeBox(s, "BodyBox", &body.transform(), glm::vec3(0.0f), {1.6f, 1.6f, 2.6f}, {0.45f, 0.3f, 0.2f, 1.0f}, m.actor);
+    GameObject& trunk = MakeNode(s, "Trunk", &body.transform(), {0.0f, 0.2f, 1.4f});
+    MakeBox(s, "TrunkBox", &trunk.transform(), {0.0f, -0.6f, 0.0f}, {0.3f, 1.2f, 0.3f}, {0.4f, 0.25f, 0.15f, 1.0f},
+            m.actor);
+    auto clip = std::make_shared<engine::AnimationClip>("Mamont", 1.6f, engine::WrapMode::ClampForever);
+    clip->AddEulerKeys("Body", {{0.0f, {0, 0, 0}}, {0.5f, {-15, 0, 0}}, {0.85f, {5, 0, 0}}, {1.6f, {0, 0, 0}}});
+    clip->AddEulerKeys("Body/Trunk", {{0.0f, {0, 0, 0}}, {0.5f, {-80, 0, 0}}, {1.0f, {-20, 0, 0}}, {1.6f, {0, 0, 0}}});
+    actor.AddComponent<engine::Animation>().AddClip(clip);
+
+    GameObject& trigger = s.CreateObject("MamontTrigger", root);
+    trigger.transform().SetLocalPosition({0.0f, 1.0f, 4.0f});
+    trigger.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), {6.0f, 3.0f, 1.0f}, true});
+    trigger.AddComponent<AnimPl>().obj = &actor;
+}
+
+// A bird on a roof that flaps when the runner passes (an actor that never shakes the camera).
+void MakeBird(Scene& s, engine::Transform* root, const WorldMaterials& m) {
+    GameObject& bird = MakeNode(s, "Bird", root, {5.0f, 6.0f, 6.0f});
+    GameObject& wingL = MakeNode(s, "WingL", &bird.transform(), {-0.2f, 0.0f, 0.0f});
+    MakeBox(s, "WingBox", &wingL.transform(), {-0.4f, 0.0f, 0.0f}, {0.8f, 0.08f, 0.4f}, {0.2f, 0.2f, 0.2f, 1.0f},
+            m.actor);
+    GameObject& wingR = MakeNode(s, "WingR", &bird.transform(), {0.2f, 0.0f, 0.0f});
+    MakeBox(s, "WingBox", &wingR.transform(), {0.4f, 0.0f, 0.0f}, {0.8f, 0.08f, 0.4f}, {0.2f, 0.2f, 0.2f, 1.0f},
+            m.actor);
+    auto clip = std::make_shared<engine::AnimationClip>("Flap", 0.6f, engine::WrapMode::ClampForever);
+    clip->AddEulerKeys("WingL", {{0.0f, {0, 0, 0}}, {0.3f, {0, 0, 40}}, {0.6f, {0, 0, 0}}});
+    clip->AddEulerKeys("WingR", {{0.0f, {0, 0, 0}}, {0.3f, {0, 0, -40}}, {0.6f, {0, 0, 0}}});
+    bird.AddComponent<engine::Animation>().AddClip(clip);
+
+    GameObject& trigger = s.CreateObject("BirdTrigger", root);
+    trigger.transform().SetLocalPosition({0.0f, 1.0f, 2.0f});
+    trigger.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), {6.0f, 3.0f, 1.0f}, true});
+    trigger.AddComponent<AnimPl>().obj = &bird;
+}
+
+// A windmill whose sails turn on their own at the speed SetAnimationSpeed gives them.
+void MakeWindmill(Scene& s, engine::Transform* root, float z, const WorldMaterials& m) {
+    GameObject& mill = MakeNode(s, "Windmill", root, {-7.0f, 0.0f, z});
+    MakeBox(s, "Tower", &mill.transform(), {0.0f, 3.0f, 0.0f}, {1.5f, 6.0f, 1.5f}, {0.8f, 0.8f, 0.75f, 1.0f},
+            m.building);
+    GameObject& sails = MakeNode(s, "Sails", &mill.transform(), {1.0f, 5.5f, 0.0f});
+    MakeBox(s, "SailA", &sails.transform(), glm::vec3(0.0f), {0.1f, 5.0f, 0.5f}, {0.9f, 0.9f, 0.9f, 1.0f}, m.building);
+    MakeBox(s, "SailB", &sails.transform(), glm::vec3(0.0f), {0.1f, 0.5f, 5.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, m.building);
+    auto clip = std::make_shared<engine::AnimationClip>("Sails", 4.0f, engine::WrapMode::Loop);
+    clip->AddEulerKeys("Sails", {{0.0f, {0, 0, 0}}, {4.0f, {360, 0, 0}}});
+    auto& anim = mill.AddComponent<engine::Animation>();
+    anim.AddClip(clip);
+    anim.playAutomatically = true;
+    mill.AddComponent<SetAnimationSpeed>().animSpeed = 0.5f;
+}
+
+} // namespace
+
+const std::vector<ObstacleLayout>& ObstacleLayouts() {
+    // Rows start at z = 3 at the earliest and end by 14.5 at the latest; rows of one block are
+    // at least 5 apart, and every row leaves at least one lane with nothing in it. Every block
+    // has a jump, roll or wall in the middle lane, where a runner without input stays.
+    static const std::vector<ObstacleLayout> layouts = {
+        {"Barriers", {J(0, 3), D(-1, 8.5f), D(0, 8.5f), J(-1, 14), J(1, 14)}},
+        {"WallsLeftOpen", {W(0, 3, 4), W(1, 3, 4), J(-1, 12)}},
+        {"LavaPools", {V(0, 3, 2.5f), J(0, 10.5f), V(-1, 10.5f, 2.5f)}},
+        {"DuckGates", {D(0, 3), D(1, 3), J(0, 8.5f), D(-1, 8.5f), D(0, 14)}},
+        {"Slalom", {W(-1, 3, 3), W(0, 3, 3), W(0, 11, 3), J(1, 11)}},
+        {"Mixed", {J(-1, 3), D(0, 3), V(1, 8.4f, 2.0f)}},
+        {"Corridor", {W(-1, 3, 6), W(1, 3, 6), J(0, 14)}},
+        {"LowAndHigh", {D(-1, 3), D(0, 3), J(0, 8.5f), J(1, 8.5f)}},
+        {"LavaRun", {V(-1, 3, 2.5f), V(1, 3, 2.5f), W(0, 10.5f, 4)}},
+    };
+    return layouts;
+}
+
+const std::vector<std::string>& PickupKinds() {
+    static const std::vector<std::string> kinds = [] {
+        std::vector<std::string> k;
+        for (const CollectibleRow& row : CollectibleCatalogue::Rows()) k.emplace_back(row.tag);
+        k.emplace_back("Potato");
+        k.emplace_back("GoldPack");
+        return k;
+    }();
+    return kinds;
+}
+
+const std::vector<std::string>& PowerUpKinds() {
+    static const std::vector<std::string> kinds = {"Magnet", "Fly", "Bots", "Star", "Plane"};
+    return kinds;
+}
+
+std::vector<engine::Prefab> ObstacleTemplates(const WorldMaterials& materials) {
+    std::vector<engine::Prefab> out;
+    const auto& layouts = ObstacleLayouts();
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        out.emplace_back("Obstacle_" + layouts[i].name, [i, materials](Scene& s) -> GameObject& {
+            return BuildObstacleBlock(s, ObstacleLayouts()[i], i, materials);
+        });
+    }
+    return out;
+}
+
+engine::Prefab FloorTemplate(const WorldMaterials& materials) {
+    return engine::Prefab("Floor", [materials](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("FloorBlock");
+        MakeGround(s, &root.transform(), materials);
+        return root;
+    });
+}
+
+std::vector<engine::Prefab> BuildingTemplates(const WorldMaterials& materials) {
+    std::vector<engine::Prefab> out;
+    out.emplace_back("Houses", [materials](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("Build_Houses");
+        MakeStreet(s, &root.transform(), 1, materials);
+        return root;
+    });
+    out.emplace_back("Towers", [materials](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("Build_Towers");
+        MakeStreet(s, &root.transform(), 2, materials);
+        MakeBox(s, "Tower", &root.transform(), {9.0f, 8.0f, 8.0f}, {3.0f, 16.0f, 3.0f}, {0.6f, 0.6f, 0.7f, 1.0f},
+                materials.building);
+        return root;
+    });
+    out.emplace_back("MamontField", [materials](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("Build_MamontField");
+        MakeStreet(s, &root.transform(), 3, materials);
+        MakeMamont(s, &root.transform(), materials);
+        return root;
+    });
+    out.emplace_back("Windmills", [materials](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("Build_Windmills");
+        MakeStreet(s, &root.transform(), 4, materials);
+        MakeWindmill(s, &root.transform(), 4.0f, materials);
+        MakeBird(s, &root.transform(), materials);
+        return root;
+    });
+    return out;
+}
+
+} // namespace scenes
