@@ -89,7 +89,9 @@ TEST_P(HazardPassTest, RunnerMeetsTheFirstMiddleLaneHazard) {
         Step();
     }
     EXPECT_EQ(!Controller::iDie, c.survives) << c.layout << " at z " << player->transform().position().z;
-    if (c.survives) EXPECT_GT(player->transform().position().z, passAt);
+    if (c.survives) {
+        EXPECT_GT(player->transform().position().z, passAt);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
