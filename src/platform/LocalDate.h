@@ -1,0 +1,32 @@
+#pragma once
+// The long date text of the device's language and region ("Tuesday, December 22, 2026" in US
+// English, "Dienstag, 22. Dezember 2026" in German, "2026年12月22日星期二" in Chinese), made and
+// read back by ICU's full date style. The locale comes from the environment (LC_ALL, then
+// LC_TIME, then LANG) unless an override is set; the time zone is that of TZ.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class LocalDate {
+public:
+    /// The long date text of `date` in the locale in use; empty text when ICU cannot format it.
+    static std::string Format(std::chrono::year_month_day date);
+    /// The calendar date of a long date text of the locale in use; nullopt when the whole text
+    /// is not such a date (another language, a damaged text, trailing characters).
+    static std::optional<std::chrono::year_month_day> Parse(std::string_view text);
+
+    /// The locale in use, as an ICU locale id ("en_US", "de_DE", "zh_CN").
+    static std::string LocaleName();
+    /// Uses `locale` (for example "de_DE") in place of the environment's; nullopt goes back to
+    /// the environment.
+    static void SetLocaleOverride(std::optional<std::string> locale);
+    /// The locale id that environment values name: the first non-empty of LC_ALL, LC_TIME and
+    /// LANG, without codeset and modifier; "en_US" for none, "C" and "POSIX".
+    static std::string LocaleFromEnvironment(const char* lcAll, const char* lcTime, const char* lang);
+};
+
+} // namespace engine
