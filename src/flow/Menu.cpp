@@ -1,0 +1,162 @@
+#include "flow/Menu.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "persistence/ProtectedPrefs.h"
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/SceneManager.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+
+namespace {
+
+constexpr const char* kRunScene = "main";
+
+// The level table shared by the four power-ups: bar fill and price label by level, and the
+// price of the level after it.
+constexpr std::array<float, 6> kFill = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
+constexpr std::array<const char*, 6> kPriceLabel = {"1000", "3000", "5000", "7000", "9000", "Full!"};
+constexpr std::array<std::int32_t, 5> kPrice = {1000, 3000, 5000, 7000, 9000};
+
+void Show(engine::GameObject* o, bool shown) {
+    if (o) o->SetActive(shown);
+}
+
+} // namespace
+
+void Menu::Start() {
+    Show(backgroundBar, false);
+    Show(playButton, true);
+    if (ProtectedPrefs::HasKey("Mute")) {
+        const bool soundOn = ProtectedPrefs::GetInt("Mute") != 0;
+        Show(uMuteBtn, soundOn);
+        Show(muteBtn, !soundOn);
+    } else {
+        uMute();
+    }
+    PowerUpdate();
+}
+
+void Menu::Update() {
+    if (engine::Input::GetKey(engine::KeyCode::Escape)) {
+        Show(mainPanel, false);
+        Show(quitPanel, true);
+        Show(storeWindow, false);
+        Show(characterStore, false);
+        Show(achivementPanel, false);
+    }
+    if (storeWindow && storeWindow->activeInHierarchy() && ProtectedPrefs::HasKey("Coins") && coins)
+        coins->text = std::to_string(ProtectedPrefs::GetInt("Coins"));
+}
+
+void Menu::OnDestroy() {
+    // The menu scene goes in the same end-of-frame step that completes the load, so the
+    // sequence never sees the done flag in a frame of its own: a load whose every step has run
+    // when the menu is destroyed is the load that replaced it.
+    if (loading_ && async && async->progress >= 1.0f) LogLoadingComplete();
+}
+
+void Menu::Play() {
+    // A second press while the sequence runs would start a second sequence on the same load.
+    if (loading_) return;
+    Show(backgroundBar, true);
+    StartCoroutine(StartGo());
+}
+
+engine::Task Menu::StartGo() {
+    loading_ = true;
+    Show(playButton, false);
+    async = engine::SceneManager::Current().LoadSceneAsync(kRunScene);
+    if (!async) {
+        // No run scene in this build (the manager has logged it): give the menu back.
+        loading_ = false;
+        Show(backgroundBar, false);
+        Show(playButton, true);
+        co_return;
+    }
+    for (;;) {
+        if (async->isDone) {
+            LogLoadingComplete();
+            co_return;
+        }
+        const float progress = async->progress;
+        if (progressText) progressText->text = "加载中 " + std::to_string(std::lround(progress * 100.0f)) + "%";
+        if (lineBar) lineBar->SetFillAmount(progress);
+        co_await engine::NextFrame{};
+    }
+}
+
+void Menu::LogLoadingComplete() {
+    if (completeLogged_) return;
+    completeLogged_ = true;
+    engine::Log::Info("Loading complete");
+}
+
+void Menu::Quit() { engine::Application::Quit(); }
+
+void Menu::Mute() {
+    ProtectedPrefs::SetInt("Mute", 0);
+    if (bAudio) bAudio->SetMute(true);
+}
+
+void Menu::uMute() {
+    ProtectedPrefs::SetInt("Mute", 1);
+    if (bAudio) bAudio->SetMute(false);
+}
+
+void Menu::Shop() {
+    if (coins) coins->text = std::to_string(ProtectedPrefs::GetInt("Coins"));
+}
+
+void Menu::LifesBuy() {
+    if (ProtectedPrefs::GetInt("Coins") < kLifePrice) return;
+    ProtectedPrefs::SetInt("Potatos", ProtectedPrefs::GetInt("Potatos") + 1);
+    // Read again at the moment of the change, so no coin written in between is lost.
+    ProtectedPrefs::SetInt("Coins", ProtectedPrefs::GetInt("Coins") - kLifePrice);
+}
+
+void Menu::MagnetUp() { BuyLevel("m_LvL", magLevel); }
+void Menu::ShousUp() { BuyLevel("b_LvL", botLevel); }
+void Menu::KoverUp() { BuyLevel("k_LvL", koverLevel); }
+void Menu::DoubleUp() { BuyLevel("d_LvL", dcLevel); }
+
+void Menu::BuyLevel(std::string_view key, std::int32_t level) {
+    bool bought = false;
+    for (std::size_t step = 0; step < kPrice.size() && !bought; ++step) {
+        if (ProtectedPrefs::GetInt("Coins") >= kPrice[step] && level == static_cast<std::int32_t>(step)) {
+            ProtectedPrefs::SetInt(key, level + 1);
+            ProtectedPrefs::SetInt("Coins", ProtectedPrefs::GetInt("Coins") - kPrice[step]);
+            bought = true;
+        }
+    }
+    if (!bought) Show(ADPlane, true);
+    PowerUpdate();
+}
+
+void Menu::PowerUpdate() {
+    magLevel = ShowLevel("m_LvL", magnetP, tMagnit);
+    botLevel = ShowLevel("b_LvL", ShouseP, tShouses);
+    koverLevel = ShowLevel("k_LvL", KoverP, tKover);
+    dcLevel = ShowLevel("d_LvL", dcP, tdoublecoin);
+}
+
+std::int32_t Menu::ShowLevel(std::string_view key, engine::UiImage* bar, engine::UiText* label) {
+    if (!ProtectedPrefs::HasKey(key)) {
+        if (bar) bar->SetFillAmount(0.0f);
+        if (label) label->text = kPriceLabel[0];
+        return 0;
+    }
+    const std::int32_t level = ProtectedPrefs::GetInt(key);
+    // Any other saved value (0, negative, above the top) leaves bar and label as they are.
+    if (level >= 1 && level <= kMaxLevel) {
+        const auto i = static_cast<std::size_t>(level);
+        if (bar) bar->SetFillAmount(kFill[i]);
+        if (label) label->text = kPriceLabel[i];
+    }
+    return level;
+}
