@@ -1,47 +1,37 @@
-// blockrun: the program. `blockrun prefs ...` reads and edits the saved data; the game itself
-// (window, headless runs) is started from here too.
+// blockrun: the program. `blockrun prefs ...` reads and edits the saved data; `--headless`
+// steps the game without a window; with no arguments the game would open its window, which
+// this build does not have yet, so it runs the headless demo instead.
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
 #include "persistence/PrefsCommand.h"
-
-namespace {
-
-void PrintUsage(std::ostream& out) {
-    out << "Usage: blockrun [--help] [--version]\n"
-           "       blockrun prefs <command> [--data-dir DIR] ...\n"
-           "\n"
-           "Commands:\n"
-           "  prefs    list, read and change the saved data (blockrun prefs --help)\n"
-           "\n"
-           "Options:\n"
-           "  -h, --help     show this help\n"
-           "  --version      show the version\n";
-}
-
-} // namespace
+#include "scenes/Scenes.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && args[0] == "prefs") {
+    if (!args.empty() && args[0] == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+
+    app::Options options;
+    const app::ParseResult parsed = app::ParseOptions(args, options, std::cout, std::cerr);
+    if (!parsed.run) return parsed.exitCode;
+    try {
+        if (!options.headless) {
+            app::Options demo = app::DemoOptions();
+            demo.dataDir = options.dataDir;
+            std::cout << "blockrun: the game window is not built yet; running the headless demo instead "
+                         "(autoplay, "
+                      << app::kDefaultRunSeconds << " s, report in " << app::kDemoReportFile << ")\n";
+            return app::RunHeadless(demo, scenes::RegisterScenes, std::cout, std::cerr);
+        }
+        return app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "blockrun: the run failed: " << e.what() << '\n';
+        return 1;
     }
-    if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
-        PrintUsage(std::cout);
-        return 0;
-    }
-    if (!args.empty() && args[0] == "--version") {
-        std::cout << "blockrun 0.1.0\n";
-        return 0;
-    }
-    if (!args.empty()) {
-        std::cerr << "blockrun: unknown argument '" << args[0] << "'\n";
-        PrintUsage(std::cerr);
-        return 2;
-    }
-    std::cerr << "blockrun: the run and menu scenes are not part of this build yet; "
-                 "see 'blockrun --help' for what it can do.\n";
-    return 1;
 }

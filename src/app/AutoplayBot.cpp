@@ -1,0 +1,296 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
+#include "platform/UiButton.h"
+#include "platform/UiSystem.h"
+
+namespace app {
+
+namespace {
+// The runner slides towards its lane by this share of the gap per second; the bot reads the
+// lane the character is heading for from how far it slid in the last frame.
+constexpr float kSlideRate = 9.0f;
+// Frames from the bot's decision to the frame in which the runner acts on the swipe: press on
+// the next frame, the move one frame later is when the swipe is read.
+constexpr int kSwipeFrames = 2;
+// Ray layout along the track, from the character's z: a short ray over the character's own
+// span and a long one ahead of it.
+constexpr float kBesideFrom = -0.7f;
+constexpr float kBesideLength = 1.5f;
+constexpr float kAheadFrom = 0.75f;
+// Hits this close along the track count as one obstacle seen at several heights.
+constexpr float kSameObstacle = 0.3f;
+// Ground probes for lava: from this high above the floor, down this far.
+constexpr float kProbeHeight = 1.0f;
+constexpr float kProbeLength = 1.5f;
+constexpr float kProbeStep = 1.0f;
+constexpr int kEdgeRefinements = 4;
+constexpr int kLanes = 3;
+
+int LaneIndex(int lane) { return lane + 1; }
+} // namespace
+
+AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotConfig config) : input_(input), config_(config) {}
+
+void AutoplayBot::Look(engine::Scene& scene, std::int64_t frame, int screenWidth, int screenHeight) {
+    frame_ = frame;
+    screen_ = glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight));
+    if (&scene != scene_) {
+        // A new run: forget what was seen of the old character.
+        scene_ = &scene;
+        seen_ = false;
+        restY_ = std::numeric_limits<float>::infinity();
+        moving_ = false;
+        rollingUntil_ = 0;
+        fastFallAsked_ = false;
+        offerSeenAt_ = -1.0;
+    }
+    if (engine::Time::deltaTime() <= 0.0f) return; // paused: nothing moves, nothing to decide
+    const engine::GameObject* player = scene.FindWithTag("Player");
+    if (!player) return;
+    Watch(*player);
+    if (!moving_) {
+        if (config_.takeRevives) HandleRevive(scene);
+        return;
+    }
+    offerSeenAt_ = -1.0;
+    if (frame_ < busyUntil_) return;
+    Plan(scene, *player);
+}
+
+void AutoplayBot::Watch(const engine::GameObject& player) {
+    const glm::vec3 p = player.transform().position();
+    const float dt = engine::Time::deltaTime();
+    if (!seen_) {
+        seen_ = true;
+        lastX_ = p.x;
+        lastY_ = p.y;
+        lastZ_ = p.z;
+        headingLane_ = std::clamp(static_cast<int>(std::lround(p.x / config_.laneSpacing)), -1, 1);
+        return;
+    }
+    const float vz = (p.z - lastZ_) / dt;
+    moving_ = vz > 0.5f;
+    if (moving_) {
+        forwardSpeed_ = vz;
+        restY_ = std::min(restY_, p.y);
+    }
+    // Where the slide is heading: x moves by a share `a` of the gap to the lane each frame.
+    const float a = std::min(1.0f, kSlideRate * dt);
+    const float target = lastX_ + (p.x - lastX_) / a;
+    headingLane_ = std::clamp(static_cast<int>(std::lround(target / config_.laneSpacing)), -1, 1);
+    lastX_ = p.x;
+    lastY_ = p.y;
+    lastZ_ = p.z;
+}
+
+bool AutoplayBot::IsLava(engine::Scene& scene, float x, float z) const {
+    engine::RaycastHit hit;
+    const glm::vec3 origin(x, config_.floorY + kProbeHeight, z);
+    return scene.physics().Raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
+           hit.collider->gameObject().CompareTag("Lava");
+}
+
+float AutoplayBot::FindLavaEdge(engine::Scene& scene, float x, float zInside, float zOutside) const {
+    // Halves the gap between a probe that saw lava and one that did not.
+    for (int i = 0; i < kEdgeRefinements; ++i) {
+        const float mid = 0.5f * (zInside + zOutside);
+        if (IsLava(scene, x, mid))
+            zInside = mid;
+        else
+            zOutside = mid;
+    }
+    return 0.5f * (zInside + zOutside);
+}
+
+AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::GameObject& player, int lane, float z,
+                                        float lookahead) const {
+    LaneView v;
+    const float x = static_cast<float>(lane) * config_.laneSpacing;
+    const glm::vec3 forward(0.0f, 0.0f, 1.0f);
+    engine::PhysicsWorld& world = scene.physics();
+    float* slots[3] = {&v.low, &v.mid, &v.high};
+    const float heights[3] = {config_.lowRay, config_.midRay, config_.highRay};
+    for (int i = 0; i < 3; ++i) {
+        const float y = config_.floorY + heights[i];
+        engine::RaycastHit hit;
+        if (world.Raycast({x, y, z + kBesideFrom}, forward, kBesideLength, hit, &player)) {
+            v.beside = true;
+            // The front part of the character's span still counts as ahead of it.
+            const float at = kBesideFrom + hit.distance;
+            if (at >= 0.0f) *slots[i] = at;
+        }
+        if (std::isinf(*slots[i]) && world.Raycast({x, y, z + kAheadFrom}, forward, lookahead, hit, &player))
+            *slots[i] = kAheadFrom + hit.distance;
+    }
+
+    // Lava: probe the ground ahead, then find the pool's two edges.
+    const int probes = static_cast<int>(std::ceil(lookahead / kProbeStep));
+    float prev = 0.0f;
+    bool prevLava = IsLava(scene, x, z);
+    if (prevLava) v.lavaStart = 0.0f;
+    for (int k = 1; k <= probes; ++k) {
+        const float at = static_cast<float>(k) * kProbeStep;
+        const bool lava = IsLava(scene, x, z + at);
+        if (lava && !prevLava && std::isinf(v.lavaStart)) v.lavaStart = FindLavaEdge(scene, x, z + at, z + prev) - z;
+        if (!lava && prevLava && !std::isinf(v.lavaStart)) {
+            v.lavaEnd = FindLavaEdge(scene, x, z + prev, z + at) - z;
+            break;
+        }
+        prev = at;
+        prevLava = lava;
+    }
+
+    const float solid = std::min({v.low, v.mid, v.high});
+    Hazard kind = Hazard::None;
+    float wallAt = LaneView::kFar;
+    if (!std::isinf(solid)) {
+        const bool low = v.low - solid < kSameObstacle, mid = v.mid - solid < kSameObstacle,
+                   high = v.high - solid < kSameObstacle;
+        if (high || (low && mid)) {
+            kind = Hazard::Wall;
+            wallAt = solid;
+        } else {
+            kind = low ? Hazard::Jump : Hazard::Duck;
+        }
+    }
+    // A wall further on, behind a barrier or board, still closes the lane.
+    if (std::isinf(wallAt) && !std::isinf(v.high)) wallAt = v.high;
+    v.blockedAt = std::min(wallAt, v.lavaStart);
+    if (v.lavaStart < solid) {
+        v.nearest = Hazard::Lava;
+        v.nearestAt = v.lavaStart;
+    } else {
+        v.nearest = kind;
+        v.nearestAt = solid;
+    }
+    return v;
+}
+
+void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
+    const glm::vec3 p = player.transform().position();
+    const float dt = engine::Time::deltaTime();
+    const float speed = forwardSpeed_;
+    const bool airborne = p.y > restY_ + 0.05f;
+    if (!airborne) fastFallAsked_ = false;
+    if (p.y > restY_ + 2.5f) return; // flying: the track is far below
+
+    const float lookahead = std::clamp(speed * 1.3f + 6.0f, 10.0f, 70.0f);
+    LaneView views[kLanes];
+    for (int lane = -1; lane <= 1; ++lane) views[LaneIndex(lane)] = Scan(scene, player, lane, p.z, lookahead);
+    const int c = headingLane_;
+    const LaneView& here = views[LaneIndex(c)];
+    const float lag = static_cast<float>(kSwipeFrames) * dt * speed; // distance run before a swipe acts
+
+    // 1. A wall or lava ahead in this lane: head for the lane that stays open longest.
+    if (here.blockedAt < lookahead) {
+        int best = c;
+        for (int lane = -1; lane <= 1; ++lane) {
+            const float open = views[LaneIndex(lane)].blockedAt, bestOpen = views[LaneIndex(best)].blockedAt;
+            if (open > bestOpen + 1.0f ||
+                (open >= bestOpen - 1e-3f && best != c && std::abs(lane - c) < std::abs(best - c)))
+                best = lane;
+        }
+        if (best != c) {
+            const int next = c + (best > c ? 1 : -1);
+            const LaneView& into = views[LaneIndex(next)];
+            // Entering: nothing beside the character there, and time to finish the slide before
+            // the first thing in that lane. Passing through: time for a second swipe as well.
+            const float enter = lag + speed * (dt + 0.15f) + 0.8f;
+            const bool passOk = next == best || into.blockedAt > lag * 3.0f + speed * 0.3f + 1.5f;
+            if (!into.beside && into.nearestAt > enter && passOk) {
+                StartSwipe(next < c ? Swipe::Left : Swipe::Right);
+                return;
+            }
+        }
+    }
+
+    // 2. The first thing in this lane.
+    const float d = here.nearestAt;
+    const bool rolling = frame_ < rollingUntil_;
+    switch (here.nearest) {
+    case Hazard::Jump: {
+        // Take off so the top of the jump comes over the barrier (a third of a second up).
+        const float trigger = lag + speed / 3.0f - 0.2f;
+        if (d <= trigger && !airborne && (!rolling || !views[LaneIndex(c)].beside)) StartSwipe(Swipe::Up);
+        break;
+    }
+    case Hazard::Lava: {
+        // Take off right before the edge; the jump carries the character over the pool.
+        const float trigger = lag + speed * dt + 0.15f;
+        if (d <= trigger && !airborne && !rolling) StartSwipe(Swipe::Up);
+        break;
+    }
+    case Hazard::Duck: {
+        // Be low before the board comes within reach of the runner's forward ray (0.5 ahead).
+        const float trigger = lag + speed * dt * 2.0f + 0.8f;
+        if (!airborne && d <= trigger && !rolling) {
+            StartSwipe(Swipe::Down);
+            rollingUntil_ = frame_ + kSwipeFrames + static_cast<std::int64_t>(std::ceil(0.55f / dt));
+        } else if (airborne && !fastFallAsked_ && d <= trigger + speed * 0.35f) {
+            StartSwipe(Swipe::Down); // drop out of the air first, roll once down
+            fastFallAsked_ = true;
+        }
+        break;
+    }
+    case Hazard::Wall:
+    case Hazard::None:
+        break;
+    }
+}
+
+void AutoplayBot::HandleRevive(engine::Scene& scene) {
+    std::vector<engine::UiDrawItem> items;
+    engine::UiSystem::CollectDrawList(scene, engine::kUiReferenceSize, items);
+    bool shown = false;
+    for (const engine::UiDrawItem& item : items) {
+        const engine::UiButton* b = item.object ? item.object->GetComponent<engine::UiButton>() : nullptr;
+        if (b && b->operation == "SaveLife" && b->pressable()) {
+            shown = true;
+            break;
+        }
+    }
+    if (!shown) {
+        offerSeenAt_ = -1.0;
+        return;
+    }
+    const double now = engine::Time::time();
+    if (offerSeenAt_ < 0.0) {
+        offerSeenAt_ = now;
+        return;
+    }
+    if (now - offerSeenAt_ + 1e-9 >= config_.reactionSeconds && engine::UiSystem::PressByName(scene, "SaveLife")) {
+        ++revivePresses_;
+        offerSeenAt_ = -1.0;
+    }
+}
+
+void AutoplayBot::StartSwipe(Swipe direction) {
+    // Start low on the screen, clear of the HUD's buttons, and drag a short way.
+    const float length = std::min(config_.swipePixels, 0.25f * std::min(screen_.x, screen_.y));
+    const glm::vec2 from(screen_.x * 0.5f, screen_.y * 0.4f);
+    glm::vec2 delta(0.0f);
+    switch (direction) {
+    case Swipe::Up: delta = {0.0f, length}; break;
+    case Swipe::Down: delta = {0.0f, -length}; break;
+    case Swipe::Left: delta = {-length, 0.0f}; break;
+    case Swipe::Right: delta = {length, 0.0f}; break;
+    }
+    using Kind = engine::ScriptedInput::Kind;
+    input_.Add({frame_ + 1, Kind::Press, from});
+    input_.Add({frame_ + 2, Kind::Move, from + delta});
+    input_.Add({frame_ + 3, Kind::Release, from + delta});
+    busyUntil_ = frame_ + 3;
+    ++swipes_;
+}
+
+} // namespace app

@@ -1,0 +1,251 @@
+#include "app/HeadlessRun.h"
+
+#include <exception>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+#include "app/AutoplayBot.h"
+#include "app/PickupCounter.h"
+#include "flow/GameControll.h"
+#include "persistence/ProtectedPrefs.h"
+#include "pickups/itemAbsorb.h"
+#include "platform/Audio.h"
+#include "platform/DataDir.h"
+#include "platform/DeviceIdSystem.h"
+#include "platform/FrameLoop.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/SettingsStoreScope.h"
+#include "platform/SqliteSettingsStore.h"
+#include "platform/Time.h"
+#include "platform/UiPressScript.h"
+#include "platform/UiSystem.h"
+#include "runner/Controller.h"
+#include "world/CameraShake.h"
+
+namespace app {
+
+namespace {
+// An input script is a text of a few lines per swipe; anything this large is not one.
+constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
+} // namespace
+
+struct HeadlessRun::Services {
+    // Declared so that they go in the right order: the scenes first, the store last.
+    std::unique_ptr<engine::SqliteSettingsStore> store;
+    std::unique_ptr<engine::SettingsStoreScope> storeScope;
+    std::unique_ptr<engine::DeviceIdSystem> device;
+    std::optional<std::string> previousDeviceId;
+    bool deviceIdExchanged = false;
+    engine::RecordingAudioBackend audio;
+    engine::ScriptedInput input;
+    engine::UiSystem ui;
+    engine::UiPressScript presses;
+    std::unique_ptr<AutoplayBot> bot;
+    engine::SceneManager scenes;
+    engine::FrameLoop loop{scenes};
+
+    Services(int width, int height) : input(width, height) {}
+};
+
+HeadlessRun::HeadlessRun(Options options, SceneRegistrar registrar)
+    : options_(std::move(options)), registrar_(std::move(registrar)) {}
+
+HeadlessRun::~HeadlessRun() {
+    if (!services_) return;
+    services_->scenes.UnloadAll();
+    engine::AudioBackend::SetCurrent(nullptr);
+    engine::DeviceId::SetCurrent(nullptr);
+    if (services_->deviceIdExchanged) ProtectedPrefs::ExchangeDeviceId(std::move(services_->previousDeviceId));
+    services_.reset();
+}
+
+HeadlessRun::OpenResult HeadlessRun::Open() {
+    if (services_) return {1, "the run is already open"};
+    services_ = std::make_unique<Services>(options_.screenWidth, options_.screenHeight);
+    Services& s = *services_;
+
+    // The input script first: a bad script is the caller's mistake and should cost nothing.
+    if (options_.inputFile) {
+        const std::filesystem::path& file = *options_.inputFile;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        if (ec) return {2, "--input " + file.string() + ": " + ec.message()};
+        if (size > kMaxScriptBytes) return {2, "--input " + file.string() + ": the file is too large for a script"};
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) return {2, "--input " + file.string() + ": cannot read the file"};
+        std::vector<engine::ScriptedInput::Event> events;
+        std::string error;
+        if (!engine::ScriptedInput::Parse(text.str(), events, error)) return {2, file.string() + ": " + error};
+        for (const auto& e : events) s.input.Add(e);
+    }
+    for (const auto& p : options_.presses) s.presses.Add(p);
+
+    registrar_(s.scenes);
+    const int index = s.scenes.IndexOf(options_.scene);
+    if (index < 0) return {2, "no scene named \"" + options_.scene + "\" in this build"};
+
+    const engine::DataDir::Result dir = engine::DataDir::Resolve(options_.dataDir);
+    if (!dir.ok()) return {1, dir.error};
+    dataDir_ = dir.path;
+    s.store = std::make_unique<engine::SqliteSettingsStore>(dir.path);
+    using State = engine::SqliteSettingsStore::State;
+    switch (s.store->OpenState()) {
+    case State::Recovered:
+        engine::Log::Error("saved data was damaged (" + s.store->Problem() + "); moved it to " +
+                           s.store->MovedAsidePath()->string() + " and started afresh");
+        break;
+    case State::MemoryOnly:
+        engine::Log::Error("saved data cannot be written (" + s.store->Problem() + "); this run keeps it in memory");
+        break;
+    default: break;
+    }
+    s.storeScope = std::make_unique<engine::SettingsStoreScope>(*s.store);
+    // The same device identity as the game and `blockrun prefs`, so the record names match.
+    s.device = std::make_unique<engine::DeviceIdSystem>(engine::DeviceIdSystem::Options{.dataDir = dir.path});
+    engine::DeviceId::SetCurrent(s.device.get());
+    s.previousDeviceId = ProtectedPrefs::ExchangeDeviceId(s.device->Identifier());
+    s.deviceIdExchanged = true;
+    engine::AudioBackend::SetCurrent(&s.audio);
+
+    // A fresh process's state, so that one seed and one input always give the same run.
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Input::state().screenWidth = options_.screenWidth;
+    engine::Input::state().screenHeight = options_.screenHeight;
+    engine::Application::ResetQuit();
+    engine::Random::Seed(options_.seed);
+    Controller::ResetStatics();
+    GameControll::ResetStatics();
+    itemAbsorb::ResetStatics();
+    CameraShake::ResetStatics();
+
+    if (options_.autoplay) s.bot = std::make_unique<AutoplayBot>(s.input);
+    s.loop.SetInputSource(&s.input);
+    s.loop.SetInputHook([this](engine::Scene& scene) { OnInput(scene); });
+    try {
+        s.scenes.LoadNow(index);
+    } catch (const std::exception& e) {
+        return {1, "scene \"" + options_.scene + "\" could not be built: " + e.what()};
+    }
+    if (!s.scenes.activeScene()) return {1, "scene \"" + options_.scene + "\" could not be loaded"};
+    return {};
+}
+
+void HeadlessRun::OnInput(engine::Scene& scene) {
+    Services& s = *services_;
+    if (&scene != countedScene_) {
+        // Each (re)loaded run scene gets its own counter on the character.
+        countedScene_ = &scene;
+        if (engine::GameObject* player = scene.FindWithTag("Player"))
+            player->AddComponent<PickupCounter>().tally = &pickups_;
+    }
+    const std::int64_t frame = engine::Time::frameCount();
+    s.ui.ProcessPointer(scene, engine::Input::state());
+    const std::size_t due = s.presses.pending();
+    const int pressed = s.presses.Apply(scene, frame);
+    missedPresses_ += static_cast<int>(due - s.presses.pending()) - pressed;
+    if (s.bot) s.bot->Look(scene, frame, options_.screenWidth, options_.screenHeight);
+}
+
+void HeadlessRun::StepFrame() {
+    if (!services_ || !services_->scenes.activeScene()) return;
+    services_->loop.Step(1.0f / static_cast<float>(options_.fps));
+    ++frames_;
+    Sample();
+}
+
+void HeadlessRun::Sample() {
+    // Seen at the end of each frame, as a player sees it: a death that the shield undoes within
+    // the same frame never shows and does not count.
+    const bool dead = Controller::iDie;
+    const bool shielded = GameControll::SaveMe;
+    if (dead && !wasDead_) {
+        ++deaths_;
+        if (!firstDeathSeconds_) {
+            firstDeathSeconds_ = engine::Time::time();
+            firstDeathDistance_ = Controller::Distance;
+        }
+    }
+    if (shielded && !wasShielded_ && wasDead_ && !dead) ++revives_;
+    wasDead_ = dead;
+    wasShielded_ = shielded;
+}
+
+RunReport HeadlessRun::Run() {
+    const std::int64_t total = options_.FrameCount();
+    while (frames_ < total && !engine::Application::quitRequested()) StepFrame();
+    return Report();
+}
+
+engine::Scene* HeadlessRun::scene() const { return services_ ? services_->scenes.activeScene() : nullptr; }
+
+RunReport HeadlessRun::Report() const {
+    RunReport r;
+    r.scene = options_.scene;
+    r.seed = options_.seed;
+    r.fps = options_.fps;
+    r.autoplay = options_.autoplay;
+    r.frames = frames_;
+    r.seconds = engine::Time::time();
+    r.distance = Controller::Distance;
+    r.speed = Controller::speed;
+    r.coinsRun = GameControll::coin;
+    r.dead = Controller::iDie;
+    r.deaths = deaths_;
+    r.revives = revives_;
+    r.pickups = pickups_;
+    r.firstDeathSeconds = firstDeathSeconds_;
+    r.firstDeathDistance = firstDeathDistance_;
+    if (services_ && services_->store) {
+        r.lives = ProtectedPrefs::GetInt("Potatos", 0);
+        r.coinsSaved = ProtectedPrefs::GetInt("Coins", 0);
+        r.highScore = ProtectedPrefs::GetFloat("HighScore", 0.0f);
+    }
+    if (services_ && services_->bot) r.swipes = services_->bot->swipes();
+    if (engine::Scene* s = scene()) {
+        if (const engine::GameObject* player = s->FindWithTag("Player")) {
+            const glm::vec3 p = player->transform().position();
+            r.laneX = p.x;
+            r.y = p.y;
+        }
+        if (const GameControll* gc = s->FindObjectOfType<GameControll>())
+            r.gameOver = gc->GameOverPanel && gc->GameOverPanel->activeInHierarchy();
+    }
+    return r;
+}
+
+int RunHeadless(const Options& options, const HeadlessRun::SceneRegistrar& registrar, std::ostream& out,
+                std::ostream& err) {
+    HeadlessRun run(options, registrar);
+    const HeadlessRun::OpenResult opened = run.Open();
+    if (!opened.ok()) {
+        err << "blockrun: " << opened.error << '\n';
+        return opened.status;
+    }
+    const RunReport report = run.Run();
+    out << "scene " << report.scene << ", seed " << report.seed << ": " << report.frames << " frames, "
+        << std::fixed << std::setprecision(2) << report.seconds << " s, distance " << report.distance << ", coins "
+        << report.coinsRun << ", deaths " << report.deaths << ", revives " << report.revives
+        << (report.gameOver ? ", game over" : report.dead ? ", dead" : ", running") << '\n';
+    if (run.missedPresses() > 0)
+        err << "blockrun: " << run.missedPresses() << " --press found no pressable button when due\n";
+    if (options.reportFile) {
+        std::string error;
+        if (!report.Write(*options.reportFile, error)) {
+            err << "blockrun: " << error << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace app

@@ -1,0 +1,93 @@
+#pragma once
+// A headless run: one scene stepped with a fixed frame time as fast as the machine allows, with
+// scripted pointer input, button presses by name and the autoplay bot, over the saved data of a
+// data directory, with the recording audio backend. Tests drive it directly; the program's
+// `--headless` mode is RunHeadless.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+#include "app/RunReport.h"
+
+namespace engine {
+class Scene;
+class SceneManager;
+} // namespace engine
+
+namespace app {
+
+class HeadlessRun {
+public:
+    /// Registers the scenes the run may load (the game's RegisterScenes, or a test's own).
+    using SceneRegistrar = std::function<void(engine::SceneManager&)>;
+
+    HeadlessRun(Options options, SceneRegistrar registrar);
+    /// Unloads the scene and puts back the process-wide services it replaced.
+    ~HeadlessRun();
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    /// Outcome of Open: 0 ready, 2 a bad request (input script, scene name), 1 anything else.
+    struct OpenResult {
+        int status = 0;
+        std::string error;
+        bool ok() const { return status == 0; }
+    };
+
+    /// Reads the input script, opens the saved data, installs the device id, the store and the
+    /// recording audio backend, resets the run state and loads the scene. Saved data may be
+    /// changed between Open and the first frame (the scene reads it on its first frame).
+    OpenResult Open();
+    /// Steps one frame.
+    void StepFrame();
+    /// Steps the remaining frames of the run (stops early when the program is asked to quit)
+    /// and returns the report.
+    RunReport Run();
+    /// The report as of now.
+    RunReport Report() const;
+
+    /// The active scene, or null before Open.
+    engine::Scene* scene() const;
+    /// Frames stepped so far.
+    std::int64_t frames() const { return frames_; }
+    /// Presses of --press that found no pressable button when due.
+    int missedPresses() const { return missedPresses_; }
+    const Options& options() const { return options_; }
+    /// Where the saved data lives (after a successful Open).
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+private:
+    struct Services;
+    void OnInput(engine::Scene& scene);
+    void Sample();
+
+    Options options_;
+    SceneRegistrar registrar_;
+    std::unique_ptr<Services> services_;
+    std::filesystem::path dataDir_;
+    std::int64_t frames_ = 0;
+    int missedPresses_ = 0;
+    const engine::Scene* countedScene_ = nullptr;
+    // What the end-of-frame samples saw.
+    bool wasDead_ = false;
+    bool wasShielded_ = false;
+    int deaths_ = 0;
+    int revives_ = 0;
+    std::optional<double> firstDeathSeconds_;
+    std::optional<float> firstDeathDistance_;
+    std::map<std::string, int> pickups_;
+};
+
+/// The program's headless mode: runs `options`, prints a one-line summary to `out`, writes the
+/// report when asked. Returns the exit status (0, 1 when the run or the report failed, 2 for a
+/// bad request).
+int RunHeadless(const Options& options, const HeadlessRun::SceneRegistrar& registrar, std::ostream& out,
+                std::ostream& err);
+
+} // namespace app

@@ -1,0 +1,151 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+#ifndef BLOCKRUN_VERSION
+#define BLOCKRUN_VERSION "0.0.0"
+#endif
+
+namespace app {
+
+namespace {
+constexpr int kMaxScreenSide = 16384;
+// Below 3 fps the frame loop cuts every frame to 1/3 s, so the game would not run at the rate asked.
+constexpr int kMinFps = 3;
+constexpr int kMaxFps = 1000;
+// A day of frames at the highest rate: plenty, and far from any overflow.
+constexpr std::int64_t kMaxFrames = 24LL * 3600 * kMaxFps;
+
+bool ParseSide(std::string_view text, int& out) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 1 && out <= kMaxScreenSide;
+}
+} // namespace
+
+std::int64_t Options::FrameCount() const {
+    if (frames) return *frames;
+    const double s = seconds ? *seconds : kDefaultRunSeconds;
+    // A hair below a whole frame still counts as that frame (5.0 s at 60 fps is 300 frames).
+    return static_cast<std::int64_t>(std::ceil(s * fps - 1e-6));
+}
+
+bool ParseScreenSize(const std::string& text, int& width, int& height, std::string& error) {
+    const std::size_t x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseSide(std::string_view(text).substr(0, x), w) ||
+        !ParseSide(std::string_view(text).substr(x + 1), h)) {
+        error = "--size: expected WxH with whole numbers from 1 to " + std::to_string(kMaxScreenSide) + ", got \"" +
+                text + "\"";
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+Options DemoOptions() {
+    Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.seconds = kDefaultRunSeconds;
+    o.reportFile = kDemoReportFile;
+    return o;
+}
+
+const char* VersionText() { return "blockrun " BLOCKRUN_VERSION; }
+
+ParseResult ParseOptions(const std::vector<std::string>& args, Options& options, std::ostream& out,
+                         std::ostream& err) {
+    Options o;
+    CLI::App cli{"Blockrun, a 3D endless runner. Without a window it runs a short headless demo "
+                 "with the autoplay bot.",
+                 "blockrun"};
+    cli.footer("Commands:\n"
+               "  blockrun prefs <command> [--data-dir DIR] ...   list, read and change the saved data "
+               "(blockrun prefs --help)");
+    cli.set_version_flag("--version", VersionText(), "Show the version and exit");
+
+    auto* headless = cli.add_flag("--headless", o.headless, "Step the game with a fixed frame time, no window");
+    std::vector<CLI::Option*> runOptions;
+    runOptions.push_back(cli.add_option("--scene", o.scene, "Scene to run (default: main)")->type_name("NAME"));
+    runOptions.push_back(cli.add_option("--fps", o.fps, "Frames per second; each frame lasts 1/N s (default: 60)")
+                             ->type_name("N")
+                             ->check(CLI::Range(kMinFps, kMaxFps)));
+    std::int64_t frames = 0;
+    double seconds = 0.0;
+    auto* framesOpt = cli.add_option("--frames", frames, "Number of frames to step")
+                          ->type_name("N")
+                          ->check(CLI::Range(std::int64_t{0}, kMaxFrames));
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Seconds to step (at --fps; default: 10)")
+                           ->type_name("S")
+                           ->check(CLI::Range(0.0, static_cast<double>(kMaxFrames) / kMaxFps));
+    framesOpt->excludes(secondsOpt);
+    runOptions.push_back(framesOpt);
+    runOptions.push_back(secondsOpt);
+    runOptions.push_back(
+        cli.add_option("--seed", o.seed, "Seed of the random source (default: 1)")->type_name("N"));
+    std::string dataDir, inputFile, size, reportFile;
+    std::vector<std::string> presses;
+    auto* dataDirOpt =
+        cli.add_option("--data-dir", dataDir, "Data directory for the saved data (prefs.sqlite)")->type_name("DIR");
+    runOptions.push_back(
+        cli.add_option("--input", inputFile, "Scripted pointer: one 'FRAME press|move|release X Y' a line")
+            ->type_name("FILE"));
+    runOptions.push_back(
+        cli.add_option("--size", size, "Screen size in pixels for the input (default: 1080x1920)")->type_name("WxH"));
+    runOptions.push_back(cli.add_option("--press", presses,
+                                        "Press the button bound to operation NAME at frame FRAME (repeatable)")
+                             ->type_name("NAME@FRAME")
+                             ->take_all());
+    runOptions.push_back(cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot steer (and take revives)"));
+    runOptions.push_back(cli.add_option("--report", reportFile, "Write a JSON report of the run to FILE at the end")
+                             ->type_name("FILE"));
+    // Everything but the data directory only means something for a headless run.
+    for (CLI::Option* opt : runOptions) opt->needs(headless);
+
+    // CLI11 takes a vector in reverse order.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e, out, err);
+        return {false, code};
+    }
+
+    auto fail = [&err](const std::string& why) {
+        err << "blockrun: " << why << "\nRun with --help for more information.\n";
+        return ParseResult{false, 2};
+    };
+    if (framesOpt->count() > 0) o.frames = frames;
+    if (secondsOpt->count() > 0) {
+        if (!std::isfinite(seconds)) return fail("--seconds must be a finite number");
+        o.seconds = seconds;
+    }
+    if (dataDirOpt->count() > 0) {
+        if (dataDir.empty()) return fail("--data-dir must not be empty");
+        o.dataDir = std::filesystem::path(dataDir);
+    }
+    if (!inputFile.empty()) o.inputFile = std::filesystem::path(inputFile);
+    if (!reportFile.empty()) o.reportFile = std::filesystem::path(reportFile);
+    if (!size.empty()) {
+        std::string error;
+        if (!ParseScreenSize(size, o.screenWidth, o.screenHeight, error)) return fail(error);
+    }
+    if (o.scene.empty()) return fail("--scene must not be empty");
+    for (const std::string& p : presses) {
+        engine::UiPressScript::Press press;
+        std::string error;
+        if (!engine::UiPressScript::Parse(p, press, error)) return fail("--press: " + error);
+        o.presses.push_back(std::move(press));
+    }
+    options = std::move(o);
+    return {true, 0};
+}
+
+} // namespace app

@@ -1,0 +1,76 @@
+#pragma once
+// The command line of the program: the headless run's settings, the demo that runs when no
+// window can be opened, and the usual --help and --version. `blockrun prefs ...` is handled
+// before these options are looked at (see main.cpp).
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/UiPressScript.h"
+
+namespace app {
+
+/// What the program was asked to do and with which settings.
+struct Options {
+    /// Steps a scene with a fixed frame time as fast as possible (--headless).
+    bool headless = false;
+    /// Name of the scene to run (--scene).
+    std::string scene = "main";
+    /// Frames per second of game time; each frame lasts 1/fps seconds (--fps).
+    int fps = 60;
+    /// Number of frames to step (--frames); wins over `seconds` (the two exclude each other).
+    std::optional<std::int64_t> frames;
+    /// Seconds to step, turned into frames at `fps` (--seconds).
+    std::optional<double> seconds;
+    /// Seed of the random source (--seed).
+    std::uint64_t seed = 1;
+    /// Data directory given on the command line (--data-dir); otherwise the usual lookup.
+    std::optional<std::filesystem::path> dataDir;
+    /// Scripted pointer input (--input).
+    std::optional<std::filesystem::path> inputFile;
+    /// Screen size in pixels the input state reports (--size WxH).
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+    /// Button presses by operation name and frame (--press NAME@FRAME, repeatable).
+    std::vector<engine::UiPressScript::Press> presses;
+    /// Lets the autoplay bot play (--autoplay).
+    bool autoplay = false;
+    /// Where the JSON report goes at the end (--report).
+    std::optional<std::filesystem::path> reportFile;
+
+    /// Frames the run steps: `frames`, else `seconds` × `fps` rounded up, else 10 seconds' worth.
+    std::int64_t FrameCount() const;
+};
+
+/// Seconds a headless run lasts when neither --frames nor --seconds is given.
+inline constexpr double kDefaultRunSeconds = 10.0;
+/// Report file of the demo (written in the current directory).
+inline constexpr const char* kDemoReportFile = "blockrun-report.json";
+
+/// Result of reading the command line.
+struct ParseResult {
+    /// The options are complete and the program should go on to run them.
+    bool run = false;
+    /// Exit status when `run` is false: 0 after --help or --version, non-zero for an error.
+    int exitCode = 0;
+};
+
+/// Reads `args` (without the program name). Help and version text go to `out`, errors to `err`.
+ParseResult ParseOptions(const std::vector<std::string>& args, Options& options, std::ostream& out,
+                         std::ostream& err);
+
+/// Parses "WxH" (two whole numbers from 1 to 16384); false with `error` set otherwise.
+bool ParseScreenSize(const std::string& text, int& width, int& height, std::string& error);
+
+/// The options of the demo that runs when no window can be opened: the bot plays scene "main"
+/// headless for a few seconds and the report goes to kDemoReportFile.
+Options DemoOptions();
+
+/// The program's version text.
+const char* VersionText();
+
+} // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// Counts what the runner picks up, by tag, without touching the pickup handling: it sits on the
+// character after the pickup handler, so it hears each trigger contact after the handler did.
+// The handler destroys every item it takes, so an item with a pickup tag that is pending
+// destruction right after the handler heard the contact was just taken. Each item counts once,
+// even when two colliders of the character touch it.
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/Behaviour.h"
+
+namespace app {
+
+class PickupCounter : public engine::Behaviour {
+public:
+    /// Whether `tag` belongs to something the runner can pick up.
+    static bool IsPickupTag(const std::string& tag);
+
+    /// Also adds every count here when set (a run's total over scene reloads); not owned.
+    std::map<std::string, int>* tally = nullptr;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    /// Items taken by this counter, by tag.
+    const std::map<std::string, int>& counts() const { return counts_; }
+
+private:
+    std::map<std::string, int> counts_;
+    std::set<std::pair<unsigned, unsigned>> seen_; // object handles already counted
+};
+
+} // namespace app

@@ -1,0 +1,67 @@
+#include "app/RunReport.h"
+
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+nlohmann::json RunReport::ToJson() const {
+    nlohmann::json j;
+    j["scene"] = scene;
+    j["seed"] = seed;
+    j["fps"] = fps;
+    j["autoplay"] = autoplay;
+    j["frames"] = frames;
+    j["seconds"] = seconds;
+    j["distance"] = distance;
+    j["speed"] = speed;
+    j["coins_run"] = coinsRun;
+    j["lives"] = lives;
+    j["coins_saved"] = coinsSaved;
+    j["high_score"] = highScore;
+    j["dead"] = dead;
+    j["game_over"] = gameOver;
+    j["lane_x"] = laneX;
+    j["y"] = y;
+    j["deaths"] = deaths;
+    j["revives"] = revives;
+    j["pickups"] = nlohmann::json::object();
+    for (const auto& [tag, count] : pickups) j["pickups"][tag] = count;
+    j["swipes"] = swipes;
+    j["first_death_seconds"] = firstDeathSeconds ? nlohmann::json(*firstDeathSeconds) : nlohmann::json(nullptr);
+    j["first_death_distance"] = firstDeathDistance ? nlohmann::json(*firstDeathDistance) : nlohmann::json(nullptr);
+    return j;
+}
+
+bool RunReport::Write(const std::filesystem::path& path, std::string& error) const {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write the report " + temp.string();
+            return false;
+        }
+        out << ToJson().dump(2) << '\n';
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            error = "writing the report " + temp.string() + " failed";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        error = "cannot put the report at " + path.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+} // namespace app

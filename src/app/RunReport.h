@@ -1,0 +1,47 @@
+#pragma once
+// What a headless run reports at its end, as JSON: the run state and the character's position,
+// the deaths, revives and pickups seen during the run, and the saved totals afterwards.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace app {
+
+struct RunReport {
+    std::string scene;                ///< name of the scene that ran
+    std::uint64_t seed = 0;           ///< seed of the random source
+    int fps = 0;                      ///< frames per second of the fixed frame time
+    bool autoplay = false;            ///< the bot played
+    std::int64_t frames = 0;          ///< frames stepped
+    double seconds = 0.0;             ///< game seconds passed (stands still while paused)
+    float distance = 0.0f;            ///< the run's distance score
+    float speed = 0.0f;               ///< forward speed factor at the end
+    std::int32_t coinsRun = 0;        ///< coins picked up in the run
+    std::int32_t lives = 0;           ///< saved lives at the end
+    std::int32_t coinsSaved = 0;      ///< saved coin total at the end
+    float highScore = 0.0f;           ///< saved best distance at the end
+    bool dead = false;                ///< the character is dead at the end
+    bool gameOver = false;            ///< the game-over panel is showing
+    float laneX = 0.0f;               ///< the character's x (the lanes lie at -2, 0, +2)
+    float y = 0.0f;                   ///< the character's height
+    int deaths = 0;                   ///< times the character died
+    int revives = 0;                  ///< deaths undone by the revive button
+    std::map<std::string, int> pickups; ///< items picked up, by tag
+    int swipes = 0;                   ///< swipes the bot made
+    /// Game seconds and distance at the first death; absent when the character never died.
+    std::optional<double> firstDeathSeconds;
+    std::optional<float> firstDeathDistance;
+
+    /// The report as a JSON object (fields in snake_case).
+    nlohmann::json ToJson() const;
+    /// Writes the JSON, indented, to `path` (through a temporary file beside it, so a reader
+    /// never sees half a report). False with `error` set when it could not be written.
+    bool Write(const std::filesystem::path& path, std::string& error) const;
+};
+
+} // namespace app
