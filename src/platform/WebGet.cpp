@@ -40,7 +40,20 @@ std::optional<std::string> WebGet::BuildUrl(std::string_view scheme, std::string
         return curl_url_set(url.get(), part, std::string(value).c_str(), flags);
     };
     if (CURLUcode rc = set(CURLUPART_SCHEME, scheme, 0); rc != CURLUE_OK) return fail(curl_url_strerror(rc));
-    if (CURLUcode rc = set(CURLUPART_HOST, host, 0); rc != CURLUE_OK) return fail(curl_url_strerror(rc));
+    // "name:port" or "[v6]:port": the port goes in its own part, so the host check sees the name.
+    std::string_view name = host;
+    std::string_view port;
+    if (std::size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+        bool bracketed = host.front() == '[' && colon > 0 && host[colon - 1] == ']';
+        if (bracketed || host.find(':') == colon) {
+            name = host.substr(0, colon);
+            port = host.substr(colon + 1);
+        }
+    }
+    if (CURLUcode rc = set(CURLUPART_HOST, name, 0); rc != CURLUE_OK) return fail(curl_url_strerror(rc));
+    if (!port.empty()) {
+        if (CURLUcode rc = set(CURLUPART_PORT, port, 0); rc != CURLUE_OK) return fail(curl_url_strerror(rc));
+    }
     std::string fullPath = path.empty() || path.front() != '/' ? "/" + std::string(path) : std::string(path);
     if (CURLUcode rc = set(CURLUPART_PATH, fullPath, CURLU_URLENCODE); rc != CURLUE_OK)
         return fail(curl_url_strerror(rc));
