@@ -1,0 +1,179 @@
+// The daily gift: the five-step ladder over consecutive days, a second visit on the same day,
+// missed days, a clock moved back, the turn of the year and of midnight, saved dates that do not
+// parse, the announcement's timing, and the online-time mode with its fallback.
+
+#include "MetaFixture.h"
+#include "platform/WebGet.h"
+
+namespace {
+
+using meta_test::MetaFixture;
+
+class DailyGiftTest : public MetaFixture {
+protected:
+    /// Coins the visit at `when` added.
+    std::int32_t GainAt(const char* when) {
+        std::int32_t before = Get("Coins");
+        VisitAt(when);
+        return Get("Coins") - before;
+    }
+};
+
+TEST_F(DailyGiftTest, ConsecutiveDaysClimbTheLadderAndStartAgainAfterTheFifth) {
+    struct Day {
+        const char* when;
+        int coins;
+        int daysCount;
+        const char* message;
+    };
+    const Day days[] = {
+        {"2026-12-22T10:00:00", 300, 1, "第一天: 你的奖励 + 300 金币"},
+        {"2026-12-23T08:00:00", 900, 2, "第二天: 你的奖励 + 900 金币"},
+        {"2026-12-24T23:00:00", 1500, 3, "第三天: 你的奖励 + 1500 金币"},
+        {"2026-12-25T00:30:00", 2000, 4, "第四天: 你的奖励 + 2000 金币"},
+        {"2026-12-26T12:00:00", 5000, 0, "第五天: 你的奖励 + 5000 金币"},
+        {"2026-12-27T12:00:00", 300, 1, "第一天: 你的奖励 + 300 金币"},
+    };
+    for (const Day& d : days) {
+        EXPECT_EQ(GainAt(d.when), d.coins) << d.when;
+        EXPECT_EQ(Get("DaysCount"), d.daysCount) << d.when;
+        EXPECT_EQ(gift->giftText->text, d.message) << d.when;
+    }
+    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Sunday, December 27, 2026");
+}
+
+TEST_F(DailyGiftTest, SecondVisitOnTheSameDayGivesNothingAndShowsNoPanel) {
+    EXPECT_EQ(GainAt("2026-12-22T10:00:00"), 300);
+    EXPECT_FALSE(gift->giftProgress->activeSelf());
+    Step(178); // 2.98 s
+    EXPECT_FALSE(gift->giftProgress->activeSelf());
+    Step(4); // 3.05 s
+    EXPECT_TRUE(gift->giftProgress->activeSelf());
+    Step(240); // 7.05 s
+    EXPECT_FALSE(gift->giftProgress->activeSelf());
+
+    EXPECT_EQ(GainAt("2026-12-22T23:59:59"), 0);
+    EXPECT_FALSE(gift->CanUserGetGift);
+    EXPECT_EQ(gift->giftText->text, "第一天: 你的奖励 + 300 金币");
+    Step(240);
+    EXPECT_FALSE(gift->giftProgress->activeSelf());
+    // Just after midnight is the next day.
+    EXPECT_EQ(GainAt("2026-12-23T00:00:01"), 900);
+}
+
+TEST_F(DailyGiftTest, MissedDayOrClockMovedBackRestartsAndNewYearContinues) {
+    EXPECT_EQ(GainAt("2026-12-01T10:00:00"), 300);
+    EXPECT_EQ(GainAt("2026-12-03T10:00:00"), 300); // the 2nd was missed
+
+    EXPECT_EQ(GainAt("2026-12-04T10:00:00"), 900);
+    EXPECT_EQ(GainAt("2026-12-05T10:00:00"), 1500);
+    EXPECT_EQ(GainAt("2026-12-02T10:00:00"), 300); // clock moved back: neither yesterday nor today
+    EXPECT_EQ(Get("DaysCount"), 1);
+
+    EXPECT_EQ(GainAt("2026-12-31T21:00:00"), 300);
+    EXPECT_EQ(GainAt("2027-01-01T09:00:00"), 900);
+    EXPECT_EQ(GainAt("2028-02-28T09:00:00"), 300);
+    EXPECT_EQ(GainAt("2028-02-29T09:00:00"), 900);
+    EXPECT_EQ(GainAt("2028-03-01T09:00:00"), 1500);
+}
+
+TEST_F(DailyGiftTest, SavedDateThatDoesNotParseRestartsTheLadderAndTheGameGoesOn) {
+    VisitAt("2026-12-22T10:00:00");
+    VisitAt("2026-12-23T10:00:00");
+    ASSERT_EQ(Get("DaysCount"), 2);
+    // The device's language changed since the last gift.
+    engine::LocalDate::SetLocaleOverride("de_DE");
+    EXPECT_EQ(GainAt("2026-12-24T10:00:00"), 300);
+    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Donnerstag, 24. Dezember 2026");
+    EXPECT_EQ(GainAt("2026-12-25T10:00:00"), 900);
+
+    ProtectedPrefs::SetString("LastGiftDateTime", "\x01garbage");
+    EXPECT_EQ(GainAt("2026-12-26T10:00:00"), 300);
+    EXPECT_EQ(Get("DaysCount"), 1);
+
+    // A step off the ladder (damaged data) restarts it rather than never paying again.
+    Set("DaysCount", 7);
+    EXPECT_EQ(GainAt("2026-12-27T10:00:00"), 300);
+    EXPECT_EQ(Get("DaysCount"), 1);
+}
+
+TEST_F(DailyGiftTest, GiftAddsToTheTotalAsItIsAtPayTime) {
+    VisitAt("2026-12-22T10:00:00");
+    Set("Coins", 5000);
+    clock.Set(*engine::ClockFixed::Parse("2026-12-23T10:00:00"));
+    scenes.LoadNow(0); // the gift object reads 5000 at creation
+    EXPECT_EQ(gift->coinGift, 5000);
+    Set("Coins", 7000); // another writer before the first frame
+    Step(1);
+    EXPECT_EQ(Get("Coins"), 7900);
+}
+
+// Answers every GET with a fixed response and keeps the addresses asked for.
+class FakeWeb : public engine::WebGet {
+public:
+    engine::WebResponse Get(std::string_view url, std::chrono::milliseconds timeout) override {
+        urls.emplace_back(url);
+        timeouts.push_back(timeout);
+        return answer;
+    }
+    engine::WebResponse answer;
+    std::vector<std::string> urls;
+    std::vector<std::chrono::milliseconds> timeouts;
+};
+
+class DailyGiftOnlineTest : public DailyGiftTest {
+protected:
+    void SetUp() override {
+        DailyGiftTest::SetUp();
+        engine::WebGet::SetCurrent(&web);
+        configureGift = [](DailyGift& g) {
+            g.UseOnlineTime = true;
+            g.OnlineTimeUser = "demo&style=x";
+            g.OnlineTimeHost = "time.example.org";
+        };
+    }
+    void TearDown() override {
+        engine::WebGet::SetCurrent(nullptr);
+        DailyGiftTest::TearDown();
+    }
+    FakeWeb web;
+};
+
+TEST_F(DailyGiftOnlineTest, TodayComesFromTheServiceWhenItAnswers) {
+    web.answer = {200, R"({"time": "2026-12-22 23:30", "timezoneId": "Europe/Vienna"})", ""};
+    VisitAt("2026-12-22T10:00:00");
+    ASSERT_EQ(web.urls.size(), 1u);
+    EXPECT_EQ(web.urls[0], "https://time.example.org/timezoneJSON?formatted=true&lat=47.01&lng=10.2&"
+                           "username=demo%26style%3dx&style=full");
+    EXPECT_EQ(web.timeouts[0], std::chrono::milliseconds{3000});
+    EXPECT_EQ(Get("Coins"), 300);
+
+    // The device clock says the 22nd again, the service the 23rd: the ladder goes on.
+    web.answer.body = R"({"time": "2026-12-23 00:10"})";
+    EXPECT_EQ(GainAt("2026-12-22T11:00:00"), 900);
+    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Wednesday, December 23, 2026");
+}
+
+TEST_F(DailyGiftOnlineTest, FailedRequestShowsTheMessageAndFallsBackToTheDeviceClock) {
+    web.answer = {0, "", "Connection refused"};
+    clock.Set(*engine::ClockFixed::Parse("2026-12-22T10:00:00"));
+    scenes.LoadNow(0);
+    EXPECT_EQ(gift->giftText->text, "错误: 没有网络连接");
+    EXPECT_FALSE(gift->giftProgress->activeSelf());
+    Step(1);
+    EXPECT_EQ(Get("Coins"), 300);
+    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Tuesday, December 22, 2026");
+
+    // An answer without a time, or an error status, fails the same way.
+    for (engine::WebResponse bad : {engine::WebResponse{200, R"({"status":{"message":"user does not exist"}})", ""},
+                                    engine::WebResponse{503, R"({"time": "2026-12-23 10:00"})", ""},
+                                    engine::WebResponse{200, "not json", ""}}) {
+        web.answer = bad;
+        clock.Set(*engine::ClockFixed::Parse("2026-12-22T12:00:00"));
+        scenes.LoadNow(0);
+        EXPECT_EQ(gift->giftText->text, "错误: 没有网络连接") << bad.body;
+        EXPECT_FALSE(gift->CanUserGetGift); // the device clock says: already given today
+    }
+}
+
+} // namespace
