@@ -5,7 +5,9 @@
 
 #include "persistence/ProtectedPrefs.h"
 
-std::int32_t CoinTotal::Get() { return ProtectedPrefs::GetInt("Coins", 0); }
+std::int32_t CoinTotal::Get() {
+    return ProtectedPrefs::GetInt("Coins", 0);
+}
 
 std::int32_t CoinTotal::Add(std::int32_t amount) {
     std::int64_t sum = static_cast<std::int64_t>(Get()) + amount;

@@ -30,7 +30,9 @@ constexpr std::array<Step, 5> kLadder{{
     {5000, "第五天: 你的奖励 + 5000 金币"},
 }};
 
-bool OnLadder(std::int32_t step) { return step >= 0 && step < static_cast<std::int32_t>(kLadder.size()); }
+bool OnLadder(std::int32_t step) {
+    return step >= 0 && step < static_cast<std::int32_t>(kLadder.size());
+}
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -62,7 +64,8 @@ void DailyGift::Load() {
             LastGiftDateTime = engine::Clock::MidnightOf(*date);
         } else {
             // Another language or region, or a damaged text: as if no gift was ever given.
-            engine::Log::Info("DailyGift: the saved gift date '" + text + "' does not parse; the ladder restarts");
+            engine::Log::Info("DailyGift: the saved gift date '" + text +
+                              "' does not parse; the ladder restarts");
             LastGiftDateTime = ZeroDate();
         }
     }

@@ -8,8 +8,8 @@
 #include "platform/UiText.h"
 
 std::array<engine::UiText**, CollectibleCatalogue::kCount> MissionsList::Labels() {
-    return {&sword, &pig,  &book,   &emerald, &korz,  &arbuz,  &bomb,   &bow, &butl, &cake, &cleaver, &duck,
-            &egg,   &wood, &key,    &kirpa,   &mallet, &meat,  &motyka, &r1,  &r2,   &r3,   &shovel};
+    return {&sword, &pig,  &book, &emerald, &korz,   &arbuz, &bomb,   &bow, &butl, &cake, &cleaver, &duck,
+            &egg,   &wood, &key,  &kirpa,   &mallet, &meat,  &motyka, &r1,  &r2,   &r3,   &shovel};
 }
 
 void MissionsList::WriteFirstLaunchDefaults() {
@@ -17,14 +17,14 @@ void MissionsList::WriteFirstLaunchDefaults() {
     // lives included.
     if (ProtectedPrefs::HasKey("Pigs")) return;
     ProtectedPrefs::SetInt("Pigs", 0);
-    static constexpr std::string_view kCodes[] = {"sw", "pg", "bk", "em", "kz", "az",  "bb", "bw",
-                                                  "bl", "ce", "cr", "dk", "eg", "wd",  "ky", "ka",
+    static constexpr std::string_view kCodes[] = {"sw", "pg",  "bk", "em", "kz", "az", "bb", "bw",
+                                                  "bl", "ce",  "cr", "dk", "eg", "wd", "ky", "ka",
                                                   "mt", "mat", "ma", "r1", "r2", "r3", "sl"};
     // "Swords" is not among them: it comes into being with the first sword picked up.
     static constexpr std::string_view kCounters[] = {
-        "Bombs", "Korzs",  "Emeralds", "Books",   "Bows",  "Butls",  "Cakes",
-        "Cleavers", "Ducks", "Eggs",   "Firewoods", "Keys", "Kirpas", "Mallets",
-        "Meats", "Motykas", "Rub1s",   "Rub2s",   "Rub3s", "Shovels", "Arbuzs"};
+        "Bombs",    "Korzs",   "Emeralds", "Books",     "Bows",  "Butls",   "Cakes",
+        "Cleavers", "Ducks",   "Eggs",     "Firewoods", "Keys",  "Kirpas",  "Mallets",
+        "Meats",    "Motykas", "Rub1s",    "Rub2s",     "Rub3s", "Shovels", "Arbuzs"};
     for (std::string_view k : kCodes) {
         if (!ProtectedPrefs::HasKey(k)) ProtectedPrefs::SetInt(k, 0);
     }
@@ -34,7 +34,9 @@ void MissionsList::WriteFirstLaunchDefaults() {
     if (!ProtectedPrefs::HasKey("Potatos")) ProtectedPrefs::SetInt("Potatos", 1);
 }
 
-void MissionsList::Awake() { WriteFirstLaunchDefaults(); }
+void MissionsList::Awake() {
+    WriteFirstLaunchDefaults();
+}
 
 void MissionsList::Start() {
     const auto& rows = CollectibleCatalogue::Rows();

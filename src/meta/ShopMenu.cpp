@@ -61,10 +61,14 @@ constexpr std::array<Prize, 6> kPrizes{{
     {1500, "You won 1500 gold!", "你获得了1500金币!"},
 }};
 
-std::string OwnedKey(int character) { return "Character" + std::to_string(character); }
+std::string OwnedKey(int character) {
+    return "Character" + std::to_string(character);
+}
 
 // Character N's row (1 to 15).
-const Character& Row(int character) { return kCharacters[static_cast<std::size_t>(character - 1)]; }
+const Character& Row(int character) {
+    return kCharacters[static_cast<std::size_t>(character - 1)];
+}
 
 void SetShown(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -73,7 +77,9 @@ void SetShown(engine::GameObject* object, bool shown) {
 } // namespace
 
 std::int32_t ShopMenu::PrizeCoins(int index) {
-    return index >= 0 && index < static_cast<int>(kPrizes.size()) ? kPrizes[static_cast<std::size_t>(index)].coins : 0;
+    return index >= 0 && index < static_cast<int>(kPrizes.size())
+               ? kPrizes[static_cast<std::size_t>(index)].coins
+               : 0;
 }
 
 int ShopMenu::PayVideoPrize() {
@@ -96,7 +102,8 @@ void ShopMenu::Dress(engine::GameObject* model, const std::shared_ptr<const engi
         if (&object != model && std::find(std::begin(own), std::end(own), &object) != std::end(own)) return;
         if (auto* r = object.GetComponent<engine::MeshRenderer>(); r && r->material())
             r->material()->SetMainTexture(skin);
-        for (engine::Transform* child : object.transform().children()) self(self, child->gameObject());
+        for (engine::Transform* child : object.transform().children())
+            self(self, child->gameObject());
     };
     walk(walk, *model);
 }
@@ -279,7 +286,9 @@ engine::Task ShopMenu::ADFinish(int index) {
     SetShown(rewardButton, engine::Random::Range(0, 2) == 0);
 }
 
-void ShopMenu::GetCoins() { AdvertisingSystem::ADShowAward("coins"); }
+void ShopMenu::GetCoins() {
+    AdvertisingSystem::ADShowAward("coins");
+}
 
 void ShopMenu::CoinsCallBack() {
     int index = engine::Random::Range(0, static_cast<int>(kPrizes.size()));
@@ -291,8 +300,14 @@ void ShopMenu::CoinsCallBack() {
     CoinTotal::Add(prize.coins);
 }
 
-void ShopMenu::SetRewardPlane() { SetShown(rewardWindow, false); }
+void ShopMenu::SetRewardPlane() {
+    SetShown(rewardWindow, false);
+}
 
-void ShopMenu::ShowMore() { AdvertisingSystem::ADShowMoreExciting(); }
+void ShopMenu::ShowMore() {
+    AdvertisingSystem::ADShowMoreExciting();
+}
 
-void ShopMenu::ShowYS() { AdvertisingSystem::YinSiZhengCe(); }
+void ShopMenu::ShowYS() {
+    AdvertisingSystem::YinSiZhengCe();
+}

@@ -123,7 +123,8 @@ public:
 
 private:
     void Dress(engine::GameObject* model, const std::shared_ptr<const engine::Texture>& skin) const;
-    void ShowAccessory(engine::GameObject* accessory, bool on, const std::shared_ptr<const engine::Texture>& skin) const;
+    void ShowAccessory(engine::GameObject* accessory, bool on,
+                       const std::shared_ptr<const engine::Texture>& skin) const;
     std::shared_ptr<const engine::Texture> SkinOf(int character) const;
     void ClampNumb();
 

@@ -13,7 +13,9 @@ Clock& Clock::Current() {
     return g_clock ? *g_clock : system;
 }
 
-void Clock::SetCurrent(Clock* clock) { g_clock = clock; }
+void Clock::SetCurrent(Clock* clock) {
+    g_clock = clock;
+}
 
 std::chrono::year_month_day Clock::DateOf(LocalDateTime time) {
     auto days = std::chrono::floor<std::chrono::days>(time);

@@ -33,8 +33,8 @@ std::optional<LocalDateTime> ClockFixed::Parse(std::string_view text) {
         text[16] != ':')
         return std::nullopt;
     int y, mo, d, h, mi, s;
-    if (!Digits(text, 0, 4, y) || !Digits(text, 5, 2, mo) || !Digits(text, 8, 2, d) || !Digits(text, 11, 2, h) ||
-        !Digits(text, 14, 2, mi) || !Digits(text, 17, 2, s))
+    if (!Digits(text, 0, 4, y) || !Digits(text, 5, 2, mo) || !Digits(text, 8, 2, d) ||
+        !Digits(text, 11, 2, h) || !Digits(text, 14, 2, mi) || !Digits(text, 17, 2, s))
         return std::nullopt;
     return At(y, static_cast<unsigned>(mo), static_cast<unsigned>(d), h, mi, s);
 }

@@ -23,8 +23,8 @@ public:
     /// seconds 0-59); nullopt for anything else.
     static std::optional<LocalDateTime> Parse(std::string_view text);
     /// A local time from its fields; nullopt when they do not make a real date and time.
-    static std::optional<LocalDateTime> At(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
-                                           int second = 0);
+    static std::optional<LocalDateTime> At(int year, unsigned month, unsigned day, int hour = 0,
+                                           int minute = 0, int second = 0);
 
 private:
     LocalDateTime now_;

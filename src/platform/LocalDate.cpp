@@ -66,7 +66,9 @@ std::string LocalDate::LocaleName() {
     return LocaleFromEnvironment(std::getenv("LC_ALL"), std::getenv("LC_TIME"), std::getenv("LANG"));
 }
 
-void LocalDate::SetLocaleOverride(std::optional<std::string> locale) { g_override = std::move(locale); }
+void LocalDate::SetLocaleOverride(std::optional<std::string> locale) {
+    g_override = std::move(locale);
+}
 
 std::string LocalDate::Format(std::chrono::year_month_day date) {
     if (!date.ok()) return {};
@@ -90,7 +92,8 @@ std::optional<std::chrono::year_month_day> LocalDate::Parse(std::string_view tex
     if (text.empty()) return std::nullopt;
     std::optional<Formatter> f = MakeFormatter();
     if (!f) return std::nullopt;
-    icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString input =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     icu::ParsePosition pos(0);
     f->calendar->clear();
     f->format->parse(input, *f->calendar, pos);

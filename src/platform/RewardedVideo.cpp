@@ -13,6 +13,8 @@ RewardedVideo& RewardedVideo::Current() {
     return g_service ? *g_service : standIn;
 }
 
-void RewardedVideo::SetCurrent(RewardedVideo* service) { g_service = service; }
+void RewardedVideo::SetCurrent(RewardedVideo* service) {
+    g_service = service;
+}
 
 } // namespace engine

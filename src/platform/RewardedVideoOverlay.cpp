@@ -19,7 +19,8 @@ namespace {
 constexpr int kOverlayOrder = 10000;
 } // namespace
 
-RewardedVideoOverlay& RewardedVideoOverlay::Create(Scene& scene, float seconds, RewardedVideo::Callback done) {
+RewardedVideoOverlay& RewardedVideoOverlay::Create(Scene& scene, float seconds,
+                                                   RewardedVideo::Callback done) {
     GameObject& root = scene.CreateObject("RewardedVideoOverlay");
     root.AddComponent<UiCanvas>(kOverlayOrder);
     UiRectDef full;
@@ -28,7 +29,8 @@ RewardedVideoOverlay& RewardedVideoOverlay::Create(Scene& scene, float seconds, 
     root.AddComponent<UiPanel>(glm::vec4(0.0f, 0.0f, 0.0f, 0.92f)).blocksPointer = true;
 
     GameObject& title = scene.CreateObject("Title", &root.transform());
-    title.AddComponent<UiRect>(UiRectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 120.0f}, false});
+    title.AddComponent<UiRect>(
+        UiRectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 200.0f}, {900.0f, 120.0f}, false});
     title.AddComponent<UiText>("Advert", 80);
 
     GameObject& count = scene.CreateObject("Countdown", &root.transform());
@@ -42,7 +44,8 @@ RewardedVideoOverlay& RewardedVideoOverlay::Create(Scene& scene, float seconds, 
     overlay.ShowRemaining();
 
     GameObject& skip = scene.CreateObject("SkipVideo", &root.transform());
-    skip.AddComponent<UiRect>(UiRectDef{{1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {260.0f, 120.0f}, false});
+    skip.AddComponent<UiRect>(
+        UiRectDef{{1.0f, 1.0f}, {1.0f, 1.0f}, {-40.0f, -60.0f}, {260.0f, 120.0f}, false});
     skip.AddComponent<UiPanel>(glm::vec4(0.3f, 0.3f, 0.3f, 1.0f));
     skip.AddComponent<UiText>("Skip", 56);
     RewardedVideoOverlay* self = &overlay;
@@ -62,7 +65,9 @@ void RewardedVideoOverlay::Update() {
     if (remaining <= 0.0f) Report(ShowResult::Finished);
 }
 
-void RewardedVideoOverlay::Skip() { Report(ShowResult::Skipped); }
+void RewardedVideoOverlay::Skip() {
+    Report(ShowResult::Skipped);
+}
 
 void RewardedVideoOverlay::OnDestroy() {
     // The object goes (with its scene, say) before the end: the video was not watched to the end.

@@ -24,15 +24,19 @@ WebGet& WebGet::Current() {
     return g_service ? *g_service : curl;
 }
 
-void WebGet::SetCurrent(WebGet* service) { g_service = service; }
+void WebGet::SetCurrent(WebGet* service) {
+    g_service = service;
+}
 
-std::optional<std::string> WebGet::BuildUrl(std::string_view scheme, std::string_view host, std::string_view path,
-                                            const WebQuery& query, std::string* error) {
+std::optional<std::string> WebGet::BuildUrl(std::string_view scheme, std::string_view host,
+                                            std::string_view path, const WebQuery& query,
+                                            std::string* error) {
     auto fail = [&](std::string message) -> std::optional<std::string> {
         if (error) *error = std::move(message);
         return std::nullopt;
     };
-    if (scheme != "http" && scheme != "https") return fail("unsupported scheme '" + std::string(scheme) + "'");
+    if (scheme != "http" && scheme != "https")
+        return fail("unsupported scheme '" + std::string(scheme) + "'");
     if (host.empty()) return fail("no host");
     std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
     if (!url) return fail("out of memory");
@@ -60,7 +64,8 @@ std::optional<std::string> WebGet::BuildUrl(std::string_view scheme, std::string
     for (const auto& [key, value] : query) {
         // With CURLU_URLENCODE the first '=' stays a separator and everything else of the pair
         // is escaped, so a value can never add keys or change the address.
-        std::unique_ptr<char, CurlFree> k(curl_easy_escape(nullptr, key.c_str(), static_cast<int>(key.size())));
+        std::unique_ptr<char, CurlFree> k(
+            curl_easy_escape(nullptr, key.c_str(), static_cast<int>(key.size())));
         if (!k) return fail("out of memory");
         std::string pair = std::string(k.get()) + "=" + value;
         if (CURLUcode rc = set(CURLUPART_QUERY, pair, CURLU_APPENDQUERY | CURLU_URLENCODE); rc != CURLUE_OK)

@@ -41,10 +41,11 @@ public:
     static void SetCurrent(WebGet* service);
 
     /// The address `scheme://host/path?k1=v1&k2=v2`, every query value percent-escaped, built by
-    /// libcurl's URL API; `host` may end in ":port". nullopt (and `error` set when given) for a scheme other than http or
-    /// https, or a host or path libcurl refuses.
-    static std::optional<std::string> BuildUrl(std::string_view scheme, std::string_view host, std::string_view path,
-                                               const WebQuery& query, std::string* error = nullptr);
+    /// libcurl's URL API; `host` may end in ":port". nullopt (and `error` set when given) for a scheme other
+    /// than http or https, or a host or path libcurl refuses.
+    static std::optional<std::string> BuildUrl(std::string_view scheme, std::string_view host,
+                                               std::string_view path, const WebQuery& query,
+                                               std::string* error = nullptr);
 };
 
 } // namespace engine

@@ -45,9 +45,9 @@ TEST_F(CoinRewardsTest, BothPathsPayTheDrawnPrizeWithItsMessage) {
         const char* host;
     };
     const Row rows[] = {
-        {150, "You won 150 gold!", "你获得了150金币!"},   {100, "You won 100 gold!", "你获得了100金币!"},
-        {250, "You won 250 gold!", "你获得了250金币!"},   {300, "You won 300 gold!", "你获得了300金币!"},
-        {500, "You won 500 gold!", "你获得了500金币"},    {1500, "You won 1500 gold!", "你获得了1500金币!"},
+        {150, "You won 150 gold!", "你获得了150金币!"}, {100, "You won 100 gold!", "你获得了100金币!"},
+        {250, "You won 250 gold!", "你获得了250金币!"}, {300, "You won 300 gold!", "你获得了300金币!"},
+        {500, "You won 500 gold!", "你获得了500金币"},  {1500, "You won 1500 gold!", "你获得了1500金币!"},
     };
     for (int i = 0; i < 6; ++i) {
         std::uint64_t seed = SeedFor(i);

@@ -165,9 +165,10 @@ TEST_F(DailyGiftOnlineTest, FailedRequestShowsTheMessageAndFallsBackToTheDeviceC
     EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Tuesday, December 22, 2026");
 
     // An answer without a time, or an error status, fails the same way.
-    for (engine::WebResponse bad : {engine::WebResponse{200, R"({"status":{"message":"user does not exist"}})", ""},
-                                    engine::WebResponse{503, R"({"time": "2026-12-23 10:00"})", ""},
-                                    engine::WebResponse{200, "not json", ""}}) {
+    for (engine::WebResponse bad :
+         {engine::WebResponse{200, R"({"status":{"message":"user does not exist"}})", ""},
+          engine::WebResponse{503, R"({"time": "2026-12-23 10:00"})", ""},
+          engine::WebResponse{200, "not json", ""}}) {
         web.answer = bad;
         clock.Set(*engine::ClockFixed::Parse("2026-12-22T12:00:00"));
         scenes.LoadNow(0);

@@ -109,7 +109,8 @@ protected:
     void Build(engine::Scene& s) {
         missions = &s.CreateObject("Missions").AddComponent<MissionsList>();
         int i = 0;
-        for (engine::UiText** field : missions->Labels()) *field = Label(s, ("mission" + std::to_string(i++)).c_str());
+        for (engine::UiText** field : missions->Labels())
+            *field = Label(s, ("mission" + std::to_string(i++)).c_str());
 
         shop = &s.CreateObject("Shop").AddComponent<ShopMenu>();
         shop->skins = skins;

@@ -14,7 +14,8 @@ class MissionsListTest : public MetaFixture {};
 
 TEST_F(MissionsListTest, FirstLaunchWritesExactlyTheFirstLaunchState) {
     Visit();
-    for (std::string_view code : SavedKeys::MissionCodes()) EXPECT_EQ(Get(std::string(code).c_str()), 0) << code;
+    for (std::string_view code : SavedKeys::MissionCodes())
+        EXPECT_EQ(Get(std::string(code).c_str()), 0) << code;
     for (std::string_view counter : SavedKeys::CounterKeys()) {
         if (counter == "Swords") {
             EXPECT_FALSE(ProtectedPrefs::HasKey(counter));
@@ -85,7 +86,8 @@ TEST_F(MissionsListTest, FinishedMissionsPayOnceInCatalogueOrderNextToTheDailyGi
     EXPECT_EQ(missions->book->text, "10 / 60");
 
     auto at = [&](std::string_view key) {
-        return std::find(store.writes.begin(), store.writes.end(), ProtectedPrefs::StoredName(key)) - store.writes.begin();
+        return std::find(store.writes.begin(), store.writes.end(), ProtectedPrefs::StoredName(key)) -
+               store.writes.begin();
     };
     EXPECT_LT(at("sw"), at("pg"));
     EXPECT_LT(at("pg"), at("dk"));

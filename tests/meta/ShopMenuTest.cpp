@@ -15,7 +15,8 @@ protected:
         Step(1);
     }
     void Right(int times = 1) {
-        for (int i = 0; i < times; ++i) shop->rRow();
+        for (int i = 0; i < times; ++i)
+            shop->rRow();
         Step(1);
     }
     bool Shown(engine::GameObject* o) const { return o->activeSelf(); }
@@ -34,7 +35,7 @@ TEST_F(ShopMenuTest, FreshInstallOpensOnCharacterOneSelectedAndBrowsesPricesWith
     shop->lRow(); // past the first: stays on character 1
     Step(1);
     EXPECT_EQ(shop->numb, 0);
-    const char* prices[] = {"10 000", "25 000", "35 000",  "50 000",  "70 000",  "90 000",  "100 000",
+    const char* prices[] = {"10 000",  "25 000",  "35 000",  "50 000",  "70 000",  "90 000",  "100 000",
                             "115 000", "125 000", "135 000", "150 000", "199 000", "199 000", "199 000"};
     for (int n = 2; n <= 15; ++n) {
         Right();
@@ -169,7 +170,8 @@ TEST_F(ShopMenuTest, BackKeyAppliesTheSelectionAndHostCallsComeInOrder) {
     shop->rRow();
     shop->isMenuOff();
     std::vector<std::string> names;
-    for (auto i = before; i < host.calls().size(); ++i) names.push_back(host.calls()[i].name);
+    for (auto i = before; i < host.calls().size(); ++i)
+        names.push_back(host.calls()[i].name);
     EXPECT_EQ(names, (std::vector<std::string>{"ADShowNative", "ADShowPop", "ADShowPop", "ADShowTable"}));
     EXPECT_EQ(log.Count("ADShowNative"), 2); // the host calls are logged too
 }

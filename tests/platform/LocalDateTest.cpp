@@ -71,9 +71,9 @@ TEST_F(LocalDateTest, FullDateTextsOfThreeLocalesRoundTrip) {
 
 TEST_F(LocalDateTest, TextsOfAnotherLocaleOrDamagedTextsDoNotParse) {
     LocalDate::SetLocaleOverride("en_US");
-    for (const char* bad : {"", "not a date", "Dienstag, 22. Dezember 2026", "2026年12月22日星期二",
-                            "Tuesday, December 22, 2026 and more", "Tuesday, December 32, 2026",
-                            "Tuesday, December 22"}) {
+    for (const char* bad :
+         {"", "not a date", "Dienstag, 22. Dezember 2026", "2026年12月22日星期二",
+          "Tuesday, December 22, 2026 and more", "Tuesday, December 32, 2026", "Tuesday, December 22"}) {
         EXPECT_FALSE(LocalDate::Parse(bad)) << bad;
     }
     LocalDate::SetLocaleOverride("de_DE");

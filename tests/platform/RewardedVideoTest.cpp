@@ -39,7 +39,7 @@ TEST_F(RewardedVideoTest, CountdownRunsInFramesAndFinishesOnce) {
     ShowOne();
     ASSERT_NE(overlay(), nullptr);
     EXPECT_FALSE(video.IsReady("rewardedVideo")); // one video at a time
-    Step(60);                                      // 1 s
+    Step(60);                                     // 1 s
     EXPECT_TRUE(results.empty());
     Step(61);
     ASSERT_EQ(results, std::vector<ShowResult>{ShowResult::Finished});
@@ -70,7 +70,8 @@ TEST_F(RewardedVideoTest, SettingsMakeItNotReadyOrFailing) {
     EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Failed});
     EXPECT_EQ(overlay(), nullptr);
 
-    EXPECT_EQ(engine::RewardedVideoStandIn::ParseMode("not-ready"), engine::RewardedVideoStandIn::Mode::NotReady);
+    EXPECT_EQ(engine::RewardedVideoStandIn::ParseMode("not-ready"),
+              engine::RewardedVideoStandIn::Mode::NotReady);
     EXPECT_EQ(engine::RewardedVideoStandIn::ParseMode("fail"), engine::RewardedVideoStandIn::Mode::Fail);
     EXPECT_EQ(engine::RewardedVideoStandIn::ParseMode("ready"), engine::RewardedVideoStandIn::Mode::Ready);
     EXPECT_FALSE(engine::RewardedVideoStandIn::ParseMode("sometimes"));

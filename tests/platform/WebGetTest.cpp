@@ -26,7 +26,8 @@ using namespace std::chrono_literals;
 // test ends). `reply` empty means: accept, read, and never answer.
 class TinyServer {
 public:
-    explicit TinyServer(std::string reply, std::chrono::milliseconds lifetime = 3000ms) : reply_(std::move(reply)) {
+    explicit TinyServer(std::string reply, std::chrono::milliseconds lifetime = 3000ms)
+        : reply_(std::move(reply)) {
         listen_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
@@ -34,7 +35,8 @@ public:
         addr.sin_port = 0;
         int one = 1;
         setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_, 4) != 0) return;
+        if (bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_, 4) != 0)
+            return;
         socklen_t len = sizeof addr;
         getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
@@ -78,7 +80,8 @@ private:
         if (!reply_.empty()) {
             send(conn, reply_.data(), reply_.size(), MSG_NOSIGNAL);
         } else {
-            while (!stop_ && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+            while (!stop_ && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(10ms);
         }
         close(conn);
     }
@@ -147,12 +150,14 @@ TEST(WebGetTest, RedirectToAnotherSchemeIsNotFollowed) {
 
 TEST(WebGetTest, QueryValuesAreEscapedAndBadAddressesRefused) {
     TinyServer server(Http("200 OK", "{}"));
-    auto url = engine::WebGet::BuildUrl("http", server.base(), "/timezoneJSON",
-                                        {{"formatted", "true"}, {"username", "a&style=x#y z/?"}, {"style", "full"}});
+    auto url =
+        engine::WebGet::BuildUrl("http", server.base(), "/timezoneJSON",
+                                 {{"formatted", "true"}, {"username", "a&style=x#y z/?"}, {"style", "full"}});
     ASSERT_TRUE(url);
     EXPECT_TRUE(engine::WebGetCurl().Get(*url, 2000ms).ok());
     std::string line = server.request().substr(0, server.request().find("\r\n"));
-    EXPECT_EQ(line, "GET /timezoneJSON?formatted=true&username=a%26style%3dx%23y+z%2f%3f&style=full HTTP/1.1");
+    EXPECT_EQ(line,
+              "GET /timezoneJSON?formatted=true&username=a%26style%3dx%23y+z%2f%3f&style=full HTTP/1.1");
 
     std::string error;
     EXPECT_FALSE(engine::WebGet::BuildUrl("file", "localhost", "/etc/passwd", {}, &error));
