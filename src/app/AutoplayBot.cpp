@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/CharacterController.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -27,6 +28,7 @@ constexpr int kSwipeFrames = 2;
 constexpr float kBesideFrom = -0.7f;
 constexpr float kBesideLength = 1.5f;
 constexpr float kAheadFrom = 0.75f;
+constexpr float kBesideEndProbe = 3.0f;
 // Hits this close along the track count as one obstacle seen at several heights.
 constexpr float kSameObstacle = 0.3f;
 // Ground probes for lava: from this high above the floor, down this far.
@@ -35,6 +37,7 @@ constexpr float kProbeLength = 1.5f;
 constexpr float kProbeStep = 1.0f;
 constexpr int kEdgeRefinements = 4;
 constexpr int kLanes = 3;
+constexpr float kRollSeconds = 0.55f;
 
 int LaneIndex(int lane) { return lane + 1; }
 } // namespace
@@ -50,7 +53,8 @@ void AutoplayBot::Look(engine::Scene& scene, std::int64_t frame, int screenWidth
         seen_ = false;
         restY_ = std::numeric_limits<float>::infinity();
         moving_ = false;
-        rollingUntil_ = 0;
+        drainRoll_ = false;
+        lowFrames_ = 0;
         fastFallAsked_ = false;
         offerSeenAt_ = -1.0;
     }
@@ -124,10 +128,15 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
         const float y = config_.floorY + heights[i];
         engine::RaycastHit hit;
         if (world.Raycast({x, y, z + kBesideFrom}, forward, kBesideLength, hit, &player)) {
-            v.beside = true;
             // The front part of the character's span still counts as ahead of it.
             const float at = kBesideFrom + hit.distance;
             if (at >= 0.0f) *slots[i] = at;
+            // Where the thing beside the character ends: look back at it from a little ahead.
+            float end = kBesideEndProbe;
+            engine::RaycastHit back;
+            if (world.Raycast({x, y, z + kBesideEndProbe}, -forward, kBesideEndProbe - kBesideFrom, back, &player))
+                end = kBesideEndProbe - back.distance;
+            v.besideUntil = std::max(v.besideUntil, end);
         }
         if (std::isinf(*slots[i]) && world.Raycast({x, y, z + kAheadFrom}, forward, lookahead, hit, &player))
             *slots[i] = kAheadFrom + hit.distance;
@@ -183,11 +192,23 @@ void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
     const bool airborne = p.y > restY_ + 0.05f;
     if (!airborne) fastFallAsked_ = false;
     if (p.y > restY_ + 2.5f) return; // flying: the track is far below
+    // The body is low while the character rolls.
+    bool low = false;
+    if (const auto* body = player.GetComponent<engine::CharacterController>()) {
+        const engine::Aabb b = body->worldBounds();
+        low = b.max.y - b.min.y < 1.0f;
+    }
 
     const float lookahead = std::clamp(speed * 1.3f + 6.0f, 10.0f, 70.0f);
     LaneView views[kLanes];
     for (int lane = -1; lane <= 1; ++lane) views[LaneIndex(lane)] = Scan(scene, player, lane, p.z, lookahead);
     const int c = headingLane_;
+    // In the air a board cannot be rolled under: it closes the lane like a wall (a flight
+    // power-up picked up on the ground climbs through whatever hangs ahead).
+    if (airborne)
+        for (LaneView& w : views)
+            if (w.nearest == Hazard::Duck) w.blockedAt = std::min(w.blockedAt, w.nearestAt);
+    lowFrames_ = low ? lowFrames_ + 1 : 0;
     const LaneView& here = views[LaneIndex(c)];
     const float lag = static_cast<float>(kSwipeFrames) * dt * speed; // distance run before a swipe acts
 
@@ -203,11 +224,14 @@ void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
         if (best != c) {
             const int next = c + (best > c ? 1 : -1);
             const LaneView& into = views[LaneIndex(next)];
-            // Entering: nothing beside the character there, and time to finish the slide before
-            // the first thing in that lane. Passing through: time for a second swipe as well.
+            // The body reaches the edge of the next lane a few frames into the slide: whatever
+            // stands beside it there must have ended by then, and the next thing in that lane
+            // must leave time to finish the slide. Passing through: time for a second swipe too.
+            const float reachEdge = lag + speed * dt * 3.0f;
+            const bool besideClear = into.besideUntil + 0.3f < reachEdge;
             const float enter = lag + speed * (dt + 0.15f) + 0.8f;
             const bool passOk = next == best || into.blockedAt > lag * 3.0f + speed * 0.3f + 1.5f;
-            if (!into.beside && into.nearestAt > enter && passOk) {
+            if (besideClear && into.nearestAt > enter && passOk) {
                 StartSwipe(next < c ? Swipe::Left : Swipe::Right);
                 return;
             }
@@ -216,29 +240,43 @@ void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
 
     // 2. The first thing in this lane.
     const float d = here.nearestAt;
-    const bool rolling = frame_ < rollingUntil_;
     switch (here.nearest) {
     case Hazard::Jump: {
-        // Take off so the top of the jump comes over the barrier (a third of a second up).
-        const float trigger = lag + speed / 3.0f - 0.2f;
-        if (d <= trigger && !airborne && (!rolling || !views[LaneIndex(c)].beside)) StartSwipe(Swipe::Up);
+        if (airborne) break;
+        // Take off so the top of the jump comes over the barrier (a third of a second up). A
+        // jump ends a roll, so while rolling wait for the last moment that still clears it.
+        const float trigger = low ? lag + speed * (0.12f + dt) + 0.3f : lag + speed / 3.0f - 0.2f;
+        if (d <= trigger) {
+            if (low && RollLeft(dt) > 0.0f) drainRoll_ = true;
+            StartSwipe(Swipe::Up);
+            return;
+        }
         break;
     }
     case Hazard::Lava: {
         // Take off right before the edge; the jump carries the character over the pool.
         const float trigger = lag + speed * dt + 0.15f;
-        if (d <= trigger && !airborne && !rolling) StartSwipe(Swipe::Up);
+        if (d <= trigger && !airborne) {
+            if (low && RollLeft(dt) > 0.0f) drainRoll_ = true;
+            StartSwipe(Swipe::Up);
+            return;
+        }
         break;
     }
     case Hazard::Duck: {
-        // Be low before the board comes within reach of the runner's forward ray (0.5 ahead).
-        const float trigger = lag + speed * dt * 2.0f + 0.8f;
-        if (!airborne && d <= trigger && !rolling) {
+        // Be low before the board comes within reach of the runner's forward ray (0.5 ahead),
+        // with a few frames to spare for a second swipe when the first only ran out an old roll.
+        const float trigger = lag + speed * dt * 5.0f + 0.8f;
+        if (!airborne && !low && d <= trigger) {
+            // Repeated while the body stays up: a roll cut short must run out before a new one.
             StartSwipe(Swipe::Down);
-            rollingUntil_ = frame_ + kSwipeFrames + static_cast<std::int64_t>(std::ceil(0.55f / dt));
-        } else if (airborne && !fastFallAsked_ && d <= trigger + speed * 0.35f) {
+            drainRoll_ = false;
+            return;
+        }
+        if (airborne && !fastFallAsked_ && d <= trigger + speed * 0.35f) {
             StartSwipe(Swipe::Down); // drop out of the air first, roll once down
             fastFallAsked_ = true;
+            return;
         }
         break;
     }
@@ -246,6 +284,19 @@ void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
     case Hazard::None:
         break;
     }
+
+    // 3. A roll cut short by a jump leaves its timer part-run, and the runner will not start a
+    // new roll until that timer has run out: a down swipe on the ground runs it out, so do
+    // that as soon as the character is down again.
+    if (drainRoll_ && !airborne && !low) {
+        StartSwipe(Swipe::Down);
+        drainRoll_ = false;
+    }
+}
+
+float AutoplayBot::RollLeft(float dt) const {
+    // The roll lasts 0.55 s; the jump asked for now lands on the runner two frames later.
+    return kRollSeconds - static_cast<float>(lowFrames_ + kSwipeFrames) * dt;
 }
 
 void AutoplayBot::HandleRevive(engine::Scene& scene) {

@@ -52,7 +52,8 @@ private:
     struct LaneView {
         static constexpr float kFar = std::numeric_limits<float>::infinity();
         float low = kFar, mid = kFar, high = kFar; ///< first obstacle at each height
-        bool beside = false;                       ///< an obstacle next to the character
+        /// How far ahead an obstacle next to the character reaches (-inf: nothing beside).
+        float besideUntil = -kFar;
         float lavaStart = kFar, lavaEnd = kFar;    ///< first lava pool ahead
         Hazard nearest = Hazard::None;             ///< the first thing to deal with
         float nearestAt = kFar;
@@ -65,6 +66,8 @@ private:
     bool IsLava(engine::Scene& scene, float x, float z) const;
     void Plan(engine::Scene& scene, const engine::GameObject& player);
     void HandleRevive(engine::Scene& scene);
+    /// Seconds of the current roll left when a jump asked for now reaches the runner.
+    float RollLeft(float dt) const;
     void StartSwipe(Swipe direction);
 
     engine::ScriptedInput& input_;
@@ -81,7 +84,8 @@ private:
     bool moving_ = false;
     // The bot's own hands.
     std::int64_t busyUntil_ = 0;      ///< no new swipe before this frame
-    std::int64_t rollingUntil_ = 0;   ///< a roll asked for at this frame is still on
+    bool drainRoll_ = false;          ///< a roll was cut short by a jump (see Plan)
+    int lowFrames_ = 0;               ///< frames the body has been seen low (rolling)
     bool fastFallAsked_ = false;      ///< a fast fall was asked for in the current airborne spell
     double offerSeenAt_ = -1.0;       ///< game time the revive button was first seen, or -1
     int swipes_ = 0;

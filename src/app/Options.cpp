@@ -88,8 +88,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     framesOpt->excludes(secondsOpt);
     runOptions.push_back(framesOpt);
     runOptions.push_back(secondsOpt);
+    // Read as text: CLI11 would wrap a negative seed round to a huge unsigned one.
+    std::string seed;
     runOptions.push_back(
-        cli.add_option("--seed", o.seed, "Seed of the random source (default: 1)")->type_name("N"));
+        cli.add_option("--seed", seed, "Seed of the random source, 0 or more (default: 1)")->type_name("N"));
     std::string dataDir, inputFile, size, reportFile;
     std::vector<std::string> presses;
     auto* dataDirOpt =
@@ -138,6 +140,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
         if (!ParseScreenSize(size, o.screenWidth, o.screenHeight, error)) return fail(error);
     }
     if (o.scene.empty()) return fail("--scene must not be empty");
+    if (!seed.empty()) {
+        const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
+        if (ec != std::errc() || end != seed.data() + seed.size())
+            return fail("--seed: expected a whole number from 0 to 18446744073709551615, got \"" + seed + "\"");
+    }
     for (const std::string& p : presses) {
         engine::UiPressScript::Press press;
         std::string error;

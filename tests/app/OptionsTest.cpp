@@ -1,0 +1,118 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+struct Parsed {
+    app::ParseResult result;
+    app::Options options;
+    std::string out, err;
+};
+
+Parsed Parse(const std::vector<std::string>& args) {
+    Parsed p;
+    std::ostringstream out, err;
+    p.result = app::ParseOptions(args, p.options, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+TEST(Options, ReadsEveryHeadlessSetting) {
+    const Parsed p = Parse({"--headless", "--scene", "main", "--fps", "30", "--frames", "900", "--seed", "42",
+                            "--data-dir", "/tmp/x", "--input", "in.txt", "--size", "720x1280", "--press",
+                            "isPause@120", "--press", "isContinue@180", "--autoplay", "--report", "r.json"});
+    ASSERT_TRUE(p.result.run) << p.err;
+    const app::Options& o = p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "main");
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.FrameCount(), 900);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.dataDir->string(), "/tmp/x");
+    EXPECT_EQ(o.inputFile->string(), "in.txt");
+    EXPECT_EQ(o.screenWidth, 720);
+    EXPECT_EQ(o.screenHeight, 1280);
+    ASSERT_EQ(o.presses.size(), 2u);
+    EXPECT_EQ(o.presses[0].operation, "isPause");
+    EXPECT_EQ(o.presses[0].frame, 120);
+    EXPECT_EQ(o.presses[1].operation, "isContinue");
+    EXPECT_TRUE(o.autoplay);
+    EXPECT_EQ(o.reportFile->string(), "r.json");
+}
+
+TEST(Options, DefaultsAndSecondsToFrames) {
+    Parsed p = Parse({"--headless"});
+    ASSERT_TRUE(p.result.run) << p.err;
+    EXPECT_EQ(p.options.scene, "main");
+    EXPECT_EQ(p.options.fps, 60);
+    EXPECT_EQ(p.options.screenWidth, 1080);
+    EXPECT_EQ(p.options.screenHeight, 1920);
+    EXPECT_FALSE(p.options.autoplay);
+    EXPECT_EQ(p.options.FrameCount(), 600); // 10 s at 60 fps
+
+    p = Parse({"--headless", "--seconds", "5", "--fps", "60"});
+    ASSERT_TRUE(p.result.run);
+    EXPECT_EQ(p.options.FrameCount(), 300);
+    p = Parse({"--headless", "--seconds", "0.5", "--fps", "25"});
+    ASSERT_TRUE(p.result.run);
+    EXPECT_EQ(p.options.FrameCount(), 13); // a part frame is still stepped
+
+    // Without --headless only the data directory is accepted: the demo runs.
+    p = Parse({"--data-dir", "/tmp/y"});
+    ASSERT_TRUE(p.result.run) << p.err;
+    EXPECT_FALSE(p.options.headless);
+}
+
+TEST(Options, HelpAndVersionExitCleanly) {
+    Parsed p = Parse({"--help"});
+    EXPECT_FALSE(p.result.run);
+    EXPECT_EQ(p.result.exitCode, 0);
+    for (const char* word : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input", "--size",
+                             "--press", "--autoplay", "--report", "prefs"})
+        EXPECT_NE(p.out.find(word), std::string::npos) << word;
+    p = Parse({"--version"});
+    EXPECT_FALSE(p.result.run);
+    EXPECT_EQ(p.result.exitCode, 0);
+    EXPECT_NE(p.out.find("blockrun"), std::string::npos);
+}
+
+TEST(Options, RejectsBadCommandLines) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames", "10"},                                  // run option without --headless
+        {"--headless", "--frames", "10", "--seconds", "1"},  // both lengths
+        {"--headless", "--frames", "-1"},
+        {"--headless", "--frames", "ten"},
+        {"--headless", "--seconds", "-2"},
+        {"--headless", "--seconds", "nan"},
+        {"--headless", "--fps", "0"},
+        {"--headless", "--fps", "2"},                        // below the frame loop's cap
+        {"--headless", "--size", "1080"},
+        {"--headless", "--size", "0x1920"},
+        {"--headless", "--size", "1080x-5"},
+        {"--headless", "--size", "99999x10"},
+        {"--headless", "--press", "isPause"},
+        {"--headless", "--press", "@12"},
+        {"--headless", "--press", "isPause@-3"},
+        {"--headless", "--seed", "-4"},                       // not wrapped round to a huge seed
+        {"--headless", "--seed", "18446744073709551616"},
+        {"--headless", "--scene", ""},
+        {"--data-dir", ""},
+        {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        const Parsed p = Parse(args);
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_FALSE(p.result.run) << joined;
+        EXPECT_NE(p.result.exitCode, 0) << joined;
+        EXPECT_FALSE(p.err.empty()) << joined;
+    }
+}
+
+} // namespace
