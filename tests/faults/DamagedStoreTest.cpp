@@ -20,66 +20,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::SqliteSettingsStore;
+using faults::RandomBytes;
 using faults::ReadFile;
+using faults::SeedClosed;
+using faults::SeedWithLiveLog;
+using faults::CheckSeedValues;
+using faults::WriteSeedValues;
 using faults::TempDir;
 using faults::WriteFile;
 using State = SqliteSettingsStore::State;
-
-constexpr int kFillers = 60;
-
-std::string RandomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random() & 0xff);
-    return bytes;
-}
-
-// Values of several types plus enough filler records to span many pages.
-void WriteSeedValues() {
-    ProtectedPrefs::SetInt("Coins", 300);
-    ProtectedPrefs::SetInt("Lives", -2);
-    ProtectedPrefs::SetFloat("HighScore", 1234.56f);
-    ProtectedPrefs::SetString("LastGiftDateTime", "Tuesday, December 22, 2026");
-    for (int i = 0; i < kFillers; ++i)
-        ProtectedPrefs::SetString("Filler" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
-}
-
-std::string CheckSeedValues() {
-    std::string wrong;
-    if (ProtectedPrefs::GetInt("Coins", -1) != 300) wrong += " Coins";
-    if (ProtectedPrefs::GetInt("Lives", -1) != -2) wrong += " Lives";
-    if (ProtectedPrefs::GetFloat("HighScore", -1.0f) != 1234.56f) wrong += " HighScore";
-    if (ProtectedPrefs::GetString("LastGiftDateTime") != "Tuesday, December 22, 2026") wrong += " LastGiftDateTime";
-    for (int i = 0; i < kFillers; ++i) {
-        const std::string key = "Filler" + std::to_string(i);
-        if (ProtectedPrefs::GetString(key) != std::string(300, static_cast<char>('a' + i % 26))) wrong += " " + key;
-    }
-    return wrong;
-}
-
-// A store closed cleanly (its log checkpointed and removed).
-void SeedClosed(const fs::path& dir) {
-    SqliteSettingsStore store(dir);
-    engine::SettingsStoreScope scope(store);
-    WriteSeedValues();
-}
-
-// The files of a store whose process stopped with changes only in the write-ahead log: copied
-// while the writing store is still open, as a kill would leave them.
-void SeedWithLiveLog(const fs::path& dir) {
-    TempDir live;
-    SqliteSettingsStore store(live.path());
-    engine::SettingsStoreScope scope(store);
-    WriteSeedValues();
-    for (const char* suffix : {"", "-wal"}) {
-        fs::path from = live.StoreFile();
-        from += suffix;
-        fs::path to = dir / SqliteSettingsStore::kFileName;
-        to += suffix;
-        fs::copy_file(from, to);
-    }
-}
 
 fs::path Companion(const TempDir& dir, const char* suffix) {
     fs::path p = dir.StoreFile();

@@ -3,6 +3,7 @@
 // that runs one scenario (a lowered file-size limit or a dropped user must not touch the runner).
 
 #include "persistence/ProtectedPrefs.h"
+#include "platform/SettingsStoreScope.h"
 #include "platform/SqliteSettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 namespace faults {
 
 namespace fs = std::filesystem;
+using engine::SqliteSettingsStore;
 
 /// A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
@@ -136,5 +139,63 @@ public:
 private:
     std::string failures_;
 };
+
+constexpr int kFillers = 60;
+
+/// `size` bytes from a seeded generator.
+inline std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+/// Values of several types plus enough filler records to span many pages.
+inline void WriteSeedValues() {
+    ProtectedPrefs::SetInt("Coins", 300);
+    ProtectedPrefs::SetInt("Lives", -2);
+    ProtectedPrefs::SetFloat("HighScore", 1234.56f);
+    ProtectedPrefs::SetString("LastGiftDateTime", "Tuesday, December 22, 2026");
+    for (int i = 0; i < kFillers; ++i)
+        ProtectedPrefs::SetString("Filler" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
+}
+
+/// The seed values that do not read back; empty when all do.
+inline std::string CheckSeedValues() {
+    std::string wrong;
+    if (ProtectedPrefs::GetInt("Coins", -1) != 300) wrong += " Coins";
+    if (ProtectedPrefs::GetInt("Lives", -1) != -2) wrong += " Lives";
+    if (ProtectedPrefs::GetFloat("HighScore", -1.0f) != 1234.56f) wrong += " HighScore";
+    if (ProtectedPrefs::GetString("LastGiftDateTime") != "Tuesday, December 22, 2026") wrong += " LastGiftDateTime";
+    for (int i = 0; i < kFillers; ++i) {
+        const std::string key = "Filler" + std::to_string(i);
+        if (ProtectedPrefs::GetString(key) != std::string(300, static_cast<char>('a' + i % 26))) wrong += " " + key;
+    }
+    return wrong;
+}
+
+/// A store closed cleanly (its log checkpointed and removed).
+inline void SeedClosed(const fs::path& dir) {
+    SqliteSettingsStore store(dir);
+    engine::SettingsStoreScope scope(store);
+    WriteSeedValues();
+}
+
+/// The files of a store whose process stopped with changes only in the write-ahead log: copied
+/// while the writing store is still open, as a kill would leave them.
+inline void SeedWithLiveLog(const fs::path& dir) {
+    TempDir live;
+    SqliteSettingsStore store(live.path());
+    engine::SettingsStoreScope scope(store);
+    WriteSeedValues();
+    for (const char* suffix : {"", "-wal"}) {
+        fs::path from = live.StoreFile();
+        from += suffix;
+        fs::path to = dir / SqliteSettingsStore::kFileName;
+        to += suffix;
+        fs::copy_file(from, to);
+    }
+}
 
 } // namespace faults
