@@ -8,6 +8,10 @@
 
 #include "app/AutoplayBot.h"
 #include "app/PickupCounter.h"
+#include "meta/ShopMenu.h"
+#include "platform/ClockFixed.h"
+#include "platform/DevHostActivity.h"
+#include "platform/RewardedVideoStandIn.h"
 #include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/itemAbsorb.h"
@@ -44,6 +48,9 @@ struct HeadlessRun::Services {
     std::optional<std::string> previousDeviceId;
     bool deviceIdExchanged = false;
     engine::RecordingAudioBackend audio;
+    std::unique_ptr<engine::ClockFixed> clock;
+    std::unique_ptr<engine::DevHostActivity> host;
+    engine::RewardedVideoStandIn video;
     engine::ScriptedInput input;
     engine::UiSystem ui;
     engine::UiPressScript presses;
@@ -61,6 +68,9 @@ HeadlessRun::~HeadlessRun() {
     if (!services_) return;
     services_->scenes.UnloadAll();
     engine::AudioBackend::SetCurrent(nullptr);
+    if (services_->clock) engine::Clock::SetCurrent(nullptr);
+    if (services_->host) engine::HostActivity::SetCurrent(nullptr);
+    engine::RewardedVideo::SetCurrent(nullptr);
     engine::DeviceId::SetCurrent(nullptr);
     if (services_->deviceIdExchanged) ProtectedPrefs::ExchangeDeviceId(std::move(services_->previousDeviceId));
     services_.reset();
@@ -115,6 +125,27 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
     s.previousDeviceId = ProtectedPrefs::ExchangeDeviceId(s.device->Identifier());
     s.deviceIdExchanged = true;
     engine::AudioBackend::SetCurrent(&s.audio);
+    if (options_.now) {
+        s.clock = std::make_unique<engine::ClockFixed>(*engine::ClockFixed::Parse(*options_.now));
+        engine::Clock::SetCurrent(s.clock.get());
+    }
+    s.video.mode = engine::RewardedVideoStandIn::ParseMode(options_.video).value_or(engine::RewardedVideoStandIn::Mode::Ready);
+    engine::RewardedVideo::SetCurrent(&s.video);
+    if (options_.devHost) {
+        s.host = std::make_unique<engine::DevHostActivity>();
+        // The host grants a coins reward by calling the menu shop back, as the real host does.
+        s.host->coinsCallback = [&s] {
+            engine::Scene* scene = s.scenes.activeScene();
+            if (!scene) return;
+            for (engine::Behaviour* b : scene->behaviours()) {
+                if (auto* shop = dynamic_cast<ShopMenu*>(b); shop && !shop->noMenu) {
+                    shop->CoinsCallBack();
+                    return;
+                }
+            }
+        };
+        engine::HostActivity::SetCurrent(s.host.get());
+    }
 
     // A fresh process's state, so that one seed and one input always give the same run.
     engine::Time::Reset();

@@ -1,5 +1,8 @@
 #include "app/Options.h"
 
+#include "platform/ClockFixed.h"
+#include "platform/RewardedVideoStandIn.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -108,6 +111,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     runOptions.push_back(cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot steer (and take revives)"));
     runOptions.push_back(cli.add_option("--report", reportFile, "Write a JSON report of the run to FILE at the end")
                              ->type_name("FILE"));
+    std::string now;
+    runOptions.push_back(
+        cli.add_option("--now", now, "Local date and time seen instead of the device clock")->type_name("YYYY-MM-DDTHH:MM:SS"));
+    runOptions.push_back(cli.add_flag("--dev-host", o.devHost,
+                                      "Use a development host activity that logs each call and grants coin rewards"));
+    runOptions.push_back(cli.add_option("--video", o.video,
+                                        "How the rewarded-video stand-in answers: ready, not-ready or fail "
+                                        "(default: ready)")
+                             ->type_name("MODE"));
     // Everything but the data directory only means something for a headless run.
     for (CLI::Option* opt : runOptions) opt->needs(headless);
 
@@ -133,6 +145,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
         if (dataDir.empty()) return fail("--data-dir must not be empty");
         o.dataDir = std::filesystem::path(dataDir);
     }
+    if (!now.empty()) {
+        if (!engine::ClockFixed::Parse(now)) return fail("--now: expected a real YYYY-MM-DDTHH:MM:SS, got \"" + now + "\"");
+        o.now = now;
+    }
+    if (!engine::RewardedVideoStandIn::ParseMode(o.video))
+        return fail("--video: expected ready, not-ready or fail, got \"" + o.video + "\"");
     if (!inputFile.empty()) o.inputFile = std::filesystem::path(inputFile);
     if (!reportFile.empty()) o.reportFile = std::filesystem::path(reportFile);
     if (!size.empty()) {

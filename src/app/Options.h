@@ -41,6 +41,12 @@ struct Options {
     bool autoplay = false;
     /// Where the JSON report goes at the end (--report).
     std::optional<std::filesystem::path> reportFile;
+    /// The local date and time the whole process sees instead of the device clock (--now).
+    std::optional<std::string> now;
+    /// Installs the development host activity, which logs every call (--dev-host).
+    bool devHost = false;
+    /// How the rewarded-video stand-in answers: "ready", "not-ready" or "fail" (--video).
+    std::string video = "ready";
 
     /// Frames the run steps: `frames`, else `seconds` × `fps` rounded up, else 10 seconds' worth.
     std::int64_t FrameCount() const;

@@ -381,6 +381,9 @@ void Controller::PlaneAnim() {
 void Controller::Jump() {
     if (iPlane || iFly || iJump || jumpUsed > 1) return;
     gPower = 1;
+    // A jump ends a roll in progress; its timer goes with it, or the next down swipe would only
+    // run out the old timer instead of rolling.
+    if (iRoll) rollTime = 0.0f;
     iRoll = false;
     const bool grounded = controller && controller->isGrounded();
     if (grounded && !doubleJump) {

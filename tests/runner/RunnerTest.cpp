@@ -244,6 +244,25 @@ TEST_F(RunnerTest, RollLowersTheCapsuleForHalfASecondAndADownSwipeInTheAirFallsF
     EXPECT_LT(pos().y, yBefore - 0.3f);
 }
 
+TEST_F(RunnerTest, ARollCutShortByAJumpDoesNotSwallowTheNextRoll) {
+    Build();
+    Step(1);
+    Settle();
+    Swipe({0, -300});
+    Step(10); // rolling
+    ASSERT_TRUE(Controller::iRoll);
+    Swipe({0, 300}); // jump out of the roll
+    Step(3);
+    EXPECT_FALSE(Controller::iRoll);
+    EXPECT_EQ(Controller::rollTime, 0.0f);
+    Step(60); // land
+    Settle();
+    Swipe({0, -300});
+    Step(3);
+    EXPECT_EQ(animation->animationState, &AnimationManager::Roll);
+    EXPECT_EQ(runner->motion()->height(), 0.0f);
+}
+
 TEST_F(RunnerTest, ABarrierAheadKillsOnceButNotUnderTheShield) {
     Build([](Scene& s) {
         GameObject& wall = s.CreateObject("barrier");
