@@ -85,7 +85,8 @@ engine::Task Menu::StartGo() {
             co_return;
         }
         const float progress = async->progress;
-        if (progressText) progressText->text = "加载中 " + std::to_string(std::lround(progress * 100.0f)) + "%";
+        if (progressText)
+            progressText->text = "加载中 " + std::to_string(std::lround(progress * 100.0f)) + "%";
         if (lineBar) lineBar->SetFillAmount(progress);
         co_await engine::NextFrame{};
     }
@@ -97,7 +98,9 @@ void Menu::LogLoadingComplete() {
     engine::Log::Info("Loading complete");
 }
 
-void Menu::Quit() { engine::Application::Quit(); }
+void Menu::Quit() {
+    engine::Application::Quit();
+}
 
 void Menu::Mute() {
     ProtectedPrefs::SetInt("Mute", 0);
@@ -120,10 +123,18 @@ void Menu::LifesBuy() {
     ProtectedPrefs::SetInt("Coins", ProtectedPrefs::GetInt("Coins") - kLifePrice);
 }
 
-void Menu::MagnetUp() { BuyLevel("m_LvL", magLevel); }
-void Menu::ShousUp() { BuyLevel("b_LvL", botLevel); }
-void Menu::KoverUp() { BuyLevel("k_LvL", koverLevel); }
-void Menu::DoubleUp() { BuyLevel("d_LvL", dcLevel); }
+void Menu::MagnetUp() {
+    BuyLevel("m_LvL", magLevel);
+}
+void Menu::ShousUp() {
+    BuyLevel("b_LvL", botLevel);
+}
+void Menu::KoverUp() {
+    BuyLevel("k_LvL", koverLevel);
+}
+void Menu::DoubleUp() {
+    BuyLevel("d_LvL", dcLevel);
+}
 
 void Menu::BuyLevel(std::string_view key, std::int32_t level) {
     bool bought = false;

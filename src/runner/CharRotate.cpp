@@ -6,7 +6,8 @@
 
 void CharRotate::Update() {
     if (hasSwiped && Player) {
-        if (deltaX > 0.0f) Player->transform().Rotate(glm::vec3(0.0f, 1.0f, 0.0f), kStepDegrees, engine::Space::Self);
+        if (deltaX > 0.0f)
+            Player->transform().Rotate(glm::vec3(0.0f, 1.0f, 0.0f), kStepDegrees, engine::Space::Self);
         else if (deltaX < 0.0f)
             Player->transform().Rotate(glm::vec3(0.0f, 1.0f, 0.0f), -kStepDegrees, engine::Space::Self);
     }

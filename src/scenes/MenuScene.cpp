@@ -9,6 +9,9 @@
 
 #include "flow/AudiosManager.h"
 #include "flow/Menu.h"
+#include "meta/DailyGift.h"
+#include "meta/MissionsList.h"
+#include "meta/ShopMenu.h"
 #include "pickups/CollectibleCatalogue.h"
 #include "platform/Animation.h"
 #include "platform/AnimationClip.h"
@@ -25,9 +28,6 @@
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "runner/AnimationManager.h"
-#include "meta/DailyGift.h"
-#include "meta/MissionsList.h"
-#include "meta/ShopMenu.h"
 #include "runner/CharRotate.h"
 #include "scenes/SceneError.h"
 #include "scenes/SceneKit.h"
@@ -40,8 +40,6 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
 using engine::UiRectDef;
-
-constexpr int kCharacterCount = 15;
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.75f};
 constexpr glm::vec4 kWindow{0.12f, 0.16f, 0.28f, 0.95f};
@@ -56,7 +54,8 @@ class HideAfterCreation : public engine::Behaviour {
 public:
     std::vector<GameObject*> targets;
     void Awake() override {
-        for (GameObject* o : targets) o->SetActive(false);
+        for (GameObject* o : targets)
+            o->SetActive(false);
     }
 };
 
@@ -78,10 +77,13 @@ UiRectDef At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 piv
     return UiRectDef{anchor, pivot, position, size, false};
 }
 
-UiRectDef Centre(glm::vec2 position, glm::vec2 size) { return At({0.5f, 0.5f}, position, size); }
+UiRectDef Centre(glm::vec2 position, glm::vec2 size) {
+    return At({0.5f, 0.5f}, position, size);
+}
 
-engine::UiText& Label(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect, std::string text,
-                      int size, engine::UiTextAlign align = engine::UiTextAlign::MiddleCenter,
+engine::UiText& Label(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect,
+                      std::string text, int size,
+                      engine::UiTextAlign align = engine::UiTextAlign::MiddleCenter,
                       glm::vec4 color = glm::vec4(1.0f)) {
     return Widget(s, name, parent, rect).AddComponent<engine::UiText>(std::move(text), size, align, color);
 }
@@ -102,15 +104,16 @@ ButtonParts Button(Scene& s, const std::string& name, Transform* parent, const U
     return {&b, &text};
 }
 
-GameObject& Panel(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect, glm::vec4 color,
-                  bool blocks) {
+GameObject& Panel(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect,
+                  glm::vec4 color, bool blocks) {
     GameObject& p = Widget(s, name, parent, rect);
     p.AddComponent<engine::UiPanel>(color).blocksPointer = blocks;
     return p;
 }
 
 // A bar: a dark background with a fill image growing from the left.
-engine::UiImage& Bar(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect, glm::vec4 color) {
+engine::UiImage& Bar(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect,
+                     glm::vec4 color) {
     GameObject& back = Widget(s, name, parent, rect);
     back.AddComponent<engine::UiImage>(nullptr, glm::vec4(0.05f, 0.05f, 0.08f, 1.0f));
     GameObject& fill = Widget(s, name + "Fill", &back.transform(), Stretch());
@@ -142,7 +145,8 @@ struct Pose {
     float bodyY = 1.2f;
 };
 
-std::shared_ptr<const engine::AnimationClip> PoseClip(const std::string& name, float length, engine::WrapMode wrap,
+std::shared_ptr<const engine::AnimationClip> PoseClip(const std::string& name, float length,
+                                                      engine::WrapMode wrap,
                                                       const std::vector<std::pair<float, Pose>>& keys) {
     auto clip = std::make_shared<engine::AnimationClip>(name, length, wrap);
     std::vector<engine::Vec3Key> body, head, armL, armR;
@@ -185,7 +189,8 @@ CharacterModel BuildFigure(Scene& s, const std::string& name, const glm::vec3& a
     GameObject& head = MakeNode(s, "Head", t, {0.0f, 1.78f, 0.0f});
     MakeBox(s, "HeadBox", &head.transform(), glm::vec3(0.0f), glm::vec3(0.36f), white, skin);
     m.head = &head.transform();
-    auto limb = [&](const char* limbName, const glm::vec3& pivot, const glm::vec3& centre, const glm::vec3& size) {
+    auto limb = [&](const char* limbName, const glm::vec3& pivot, const glm::vec3& centre,
+                    const glm::vec3& size) {
         GameObject& node = MakeNode(s, limbName, t, pivot);
         MakeBox(s, std::string(limbName) + "Box", &node.transform(), centre, size, white, skin);
         return &node.transform();
@@ -199,8 +204,8 @@ CharacterModel BuildFigure(Scene& s, const std::string& name, const glm::vec3& a
 
 // An accessory box with a material of its own (the shop gives it the character's skin), hidden
 // until the shop switches it on.
-GameObject& Accessory(Scene& s, const std::string& name, Transform* parent, const glm::vec3& at, const glm::vec3& size,
-                      const glm::vec4& color) {
+GameObject& Accessory(Scene& s, const std::string& name, Transform* parent, const glm::vec3& at,
+                      const glm::vec3& size, const glm::vec4& color) {
     auto material = std::make_shared<engine::Material>("Unlit", name);
     GameObject& o = MakeBox(s, name, parent, at, size, color, material);
     o.SetActive(false);
@@ -215,10 +220,12 @@ struct Accessories {
 
 Accessories DressUp(Scene& s, const CharacterModel& m, const std::string& suffix) {
     Accessories a;
-    a.kruk = &Accessory(s, "Kruk" + suffix, m.armR, {0.0f, -0.5f, 0.25f}, {0.08f, 0.08f, 0.9f}, {0.5f, 0.35f, 0.2f, 1});
-    a.cap = &Accessory(s, "Cap" + suffix, m.head, {0.0f, 0.22f, 0.05f}, {0.4f, 0.1f, 0.5f}, {0.8f, 0.1f, 0.1f, 1});
-    a.spectate =
-        &Accessory(s, "Spectacles" + suffix, m.head, {0.0f, 0.03f, 0.19f}, {0.34f, 0.08f, 0.03f}, {0.1f, 0.1f, 0.1f, 1});
+    a.kruk = &Accessory(s, "Kruk" + suffix, m.armR, {0.0f, -0.5f, 0.25f}, {0.08f, 0.08f, 0.9f},
+                        {0.5f, 0.35f, 0.2f, 1});
+    a.cap = &Accessory(s, "Cap" + suffix, m.head, {0.0f, 0.22f, 0.05f}, {0.4f, 0.1f, 0.5f},
+                       {0.8f, 0.1f, 0.1f, 1});
+    a.spectate = &Accessory(s, "Spectacles" + suffix, m.head, {0.0f, 0.03f, 0.19f}, {0.34f, 0.08f, 0.03f},
+                            {0.1f, 0.1f, 0.1f, 1});
     return a;
 }
 
@@ -258,8 +265,10 @@ void BuildStage(Scene& s, BuildState& st) {
     s.SetMainCamera(&cam);
 
     auto ground = std::make_shared<engine::Material>("Unlit", "MenuGround");
-    MakeBox(s, "Ground", nullptr, {0.0f, -0.25f, 0.0f}, {14.0f, 0.5f, 10.0f}, {0.35f, 0.6f, 0.3f, 1.0f}, ground);
-    MakeBox(s, "Pedestal", nullptr, {0.0f, 0.1f, 0.0f}, {1.6f, 0.2f, 1.6f}, {0.8f, 0.75f, 0.65f, 1.0f}, ground);
+    MakeBox(s, "Ground", nullptr, {0.0f, -0.25f, 0.0f}, {14.0f, 0.5f, 10.0f}, {0.35f, 0.6f, 0.3f, 1.0f},
+            ground);
+    MakeBox(s, "Pedestal", nullptr, {0.0f, 0.1f, 0.0f}, {1.6f, 0.2f, 1.6f}, {0.8f, 0.75f, 0.65f, 1.0f},
+            ground);
     for (int i = 0; i < 5; ++i) {
         const float x = -6.0f + 3.0f * static_cast<float>(i);
         const float h = 2.0f + static_cast<float>((i * 7) % 4);
@@ -267,14 +276,16 @@ void BuildStage(Scene& s, BuildState& st) {
                 ColorFromName("MenuBuilding" + std::to_string(i)), ground);
     }
 
-    for (int n = 1; n <= kCharacterCount; ++n) st.skins.push_back(Skin(n));
+    for (int n = 1; n <= ShopMenu::kCharacterCount; ++n)
+        st.skins.push_back(Skin(n));
 
     // The turntable model: the character of the browsing view and of the selection.
     st.shown = BuildFigure(s, "MenuCharacter", {0.0f, 0.2f, 0.0f}, 1.0f);
     st.browseAccessories = DressUp(s, st.shown, "Menu");
-    st.hair = &Accessory(s, "Hair", st.shown.head, {0.0f, 0.2f, -0.04f}, {0.4f, 0.14f, 0.42f}, {0.3f, 0.2f, 0.1f, 1});
-    st.sword = &MakeBox(s, "Sword", st.shown.torso, {0.15f, 0.1f, -0.2f}, {0.08f, 0.9f, 0.04f}, {0.8f, 0.8f, 0.85f, 1},
-                        std::make_shared<engine::Material>("Unlit", "Sword"));
+    st.hair = &Accessory(s, "Hair", st.shown.head, {0.0f, 0.2f, -0.04f}, {0.4f, 0.14f, 0.42f},
+                         {0.3f, 0.2f, 0.1f, 1});
+    st.sword = &MakeBox(s, "Sword", st.shown.torso, {0.15f, 0.1f, -0.2f}, {0.08f, 0.9f, 0.04f},
+                        {0.8f, 0.8f, 0.85f, 1}, std::make_shared<engine::Material>("Unlit", "Sword"));
     st.sword->transform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
     st.sword->SetActive(false);
 
@@ -292,7 +303,8 @@ void BuildStage(Scene& s, BuildState& st) {
     auto idle = PoseClip("Idle", 2.0f, engine::WrapMode::Loop, {{0.0f, rest}, {1.0f, breathe}, {2.0f, rest}});
     auto idle2 = PoseClip("Idle2", 1.6f, engine::WrapMode::ClampForever,
                           {{0.0f, rest}, {0.4f, wave}, {0.8f, rest}, {1.2f, wave}, {1.6f, rest}});
-    auto select = PoseClip("Select", 1.0f, engine::WrapMode::ClampForever, {{0.0f, rest}, {0.5f, cheer}, {1.0f, rest}});
+    auto select =
+        PoseClip("Select", 1.0f, engine::WrapMode::ClampForever, {{0.0f, rest}, {0.5f, cheer}, {1.0f, rest}});
     anim.AddClip(idle);
     anim.AddClip(idle2);
     anim.AddClip(select);
@@ -314,17 +326,18 @@ void BuildMainPanel(Scene& s, Transform* c, BuildState& st) {
     GameObject& main = Widget(s, "MainPanel", c, Stretch());
     m.mainPanel = &main;
     Transform* p = &main.transform();
-    Label(s, "Title", p, At({0.5f, 1}, {0, -110}, {900, 170}, {0.5f, 1}), "BLOCKRUN", 130, engine::UiTextAlign::MiddleCenter,
-          kGold);
+    Label(s, "Title", p, At({0.5f, 1}, {0, -110}, {900, 170}, {0.5f, 1}), "BLOCKRUN", 130,
+          engine::UiTextAlign::MiddleCenter, kGold);
     Menu* menu = &m;
-    Button(s, "QuitButton", p, At({0, 1}, {40, -40}, {220, 120}, {0, 1}), "Quit", [menu] { menu->Quit(); }, "QUIT",
-           kQuiet, 48);
+    Button(
+        s, "QuitButton", p, At({0, 1}, {40, -40}, {220, 120}, {0, 1}), "Quit", [menu] { menu->Quit(); },
+        "QUIT", kQuiet, 48);
     // The two sound buttons share a place; each swaps itself for the other when pressed.
-    GameObject* on = Button(s, "SoundOnButton", p, At({1, 1}, {-40, -40}, {260, 120}, {1, 1}), "Mute", nullptr,
-                            "SOUND ON", kQuiet, 44)
+    GameObject* on = Button(s, "SoundOnButton", p, At({1, 1}, {-40, -40}, {260, 120}, {1, 1}), "Mute",
+                            nullptr, "SOUND ON", kQuiet, 44)
                          .object;
-    GameObject* off = Button(s, "SoundOffButton", p, At({1, 1}, {-40, -40}, {260, 120}, {1, 1}), "uMute", nullptr,
-                             "SOUND OFF", kQuiet, 44)
+    GameObject* off = Button(s, "SoundOffButton", p, At({1, 1}, {-40, -40}, {260, 120}, {1, 1}), "uMute",
+                             nullptr, "SOUND OFF", kQuiet, 44)
                           .object;
     on->GetComponent<engine::UiButton>()->onClick = [menu, on, off] {
         menu->Mute();
@@ -341,36 +354,38 @@ void BuildMainPanel(Scene& s, Transform* c, BuildState& st) {
     m.muteBtn = off;
 
     // Window buttons: wired once the windows exist (WireWindows).
-    st.storeButton = Button(s, "StoreButton", p, At({1, 0.5f}, {-40, 260}, {360, 130}, {1, 0.5f}), "Shop", nullptr,
-                            "STORE")
+    st.storeButton = Button(s, "StoreButton", p, At({1, 0.5f}, {-40, 260}, {360, 130}, {1, 0.5f}), "Shop",
+                            nullptr, "STORE")
                          .object->GetComponent<engine::UiButton>();
     st.charactersButton = Button(s, "CharactersButton", p, At({1, 0.5f}, {-40, 110}, {360, 130}, {1, 0.5f}),
                                  "isMenuOn", nullptr, "CHARACTERS", kButton, 48)
                               .object->GetComponent<engine::UiButton>();
-    st.missionsButton = Button(s, "MissionsButton", p, At({1, 0.5f}, {-40, -40}, {360, 130}, {1, 0.5f}), "MissionsOn",
-                               nullptr, "MISSIONS")
+    st.missionsButton = Button(s, "MissionsButton", p, At({1, 0.5f}, {-40, -40}, {360, 130}, {1, 0.5f}),
+                               "MissionsOn", nullptr, "MISSIONS")
                             .object->GetComponent<engine::UiButton>();
 
     // Coins for adverts and the host's pages.
-    st.rewardButton = Button(s, "RewardVideoButton", p, At({0, 0.5f}, {40, 260}, {360, 130}, {0, 0.5f}), "RewardVideo",
-                             nullptr, "FREE COINS", kButton, 48)
+    st.rewardButton = Button(s, "RewardVideoButton", p, At({0, 0.5f}, {40, 260}, {360, 130}, {0, 0.5f}),
+                             "RewardVideo", nullptr, "FREE COINS", kButton, 48)
                           .object;
-    Button(s, "GetCoinsButton", p, At({0, 0.5f}, {40, 110}, {360, 130}, {0, 0.5f}), "GetCoins", nullptr, "COINS AD",
-           kButton, 48);
-    Button(s, "ShowMoreButton", p, At({0, 0.5f}, {40, -40}, {360, 130}, {0, 0.5f}), "ShowMore", nullptr, "MORE GAMES",
-           kQuiet, 48);
-    Button(s, "PrivacyButton", p, At({0, 0}, {40, 40}, {300, 100}, {0, 0}), "ShowYS", nullptr, "PRIVACY", kQuiet, 40);
+    Button(s, "GetCoinsButton", p, At({0, 0.5f}, {40, 110}, {360, 130}, {0, 0.5f}), "GetCoins", nullptr,
+           "COINS AD", kButton, 48);
+    Button(s, "ShowMoreButton", p, At({0, 0.5f}, {40, -40}, {360, 130}, {0, 0.5f}), "ShowMore", nullptr,
+           "MORE GAMES", kQuiet, 48);
+    Button(s, "PrivacyButton", p, At({0, 0}, {40, 40}, {300, 100}, {0, 0}), "ShowYS", nullptr, "PRIVACY",
+           kQuiet, 40);
 
     // Play, and the loading bar in its place.
-    m.playButton =
-        Button(s, "PlayButton", p, At({0.5f, 0}, {0, 200}, {600, 200}, {0.5f, 0}), "Play", [menu] { menu->Play(); },
-               "PLAY", kButton, 96)
-            .object;
+    m.playButton = Button(
+                       s, "PlayButton", p, At({0.5f, 0}, {0, 200}, {600, 200}, {0.5f, 0}), "Play",
+                       [menu] { menu->Play(); }, "PLAY", kButton, 96)
+                       .object;
     GameObject& loading = Widget(s, "LoadingBar", p, At({0.5f, 0}, {0, 200}, {900, 200}, {0.5f, 0}));
     m.backgroundBar = &loading;
-    m.lineBar = &Bar(s, "LoadingLine", &loading.transform(), At({0.5f, 0}, {0, 20}, {860, 60}, {0.5f, 0}), kGold);
-    m.progressText = &Label(s, "LoadingText", &loading.transform(), At({0.5f, 1}, {0, 0}, {860, 100}, {0.5f, 1}),
-                            "加载中 0%", 60);
+    m.lineBar =
+        &Bar(s, "LoadingLine", &loading.transform(), At({0.5f, 0}, {0, 20}, {860, 60}, {0.5f, 0}), kGold);
+    m.progressText = &Label(s, "LoadingText", &loading.transform(),
+                            At({0.5f, 1}, {0, 0}, {860, 100}, {0.5f, 1}), "加载中 0%", 60);
     loading.SetActive(false);
 }
 
@@ -381,12 +396,17 @@ void BuildStoreWindow(Scene& s, Transform* c, BuildState& st) {
     m.storeWindow = &store;
     Transform* w = &store.transform();
     Label(s, "StoreTitle", w, At({0.5f, 1}, {0, -80}, {900, 140}, {0.5f, 1}), "STORE", 110);
-    Label(s, "CoinsCaption", w, Centre({-200, 620}, {360, 100}), "COINS", 60, engine::UiTextAlign::MiddleRight);
-    m.coins = &Label(s, "CoinsLabel", w, Centre({200, 620}, {360, 100}), "0", 72, engine::UiTextAlign::MiddleLeft, kGold);
+    Label(s, "CoinsCaption", w, Centre({-200, 620}, {360, 100}), "COINS", 60,
+          engine::UiTextAlign::MiddleRight);
+    m.coins = &Label(s, "CoinsLabel", w, Centre({200, 620}, {360, 100}), "0", 72,
+                     engine::UiTextAlign::MiddleLeft, kGold);
 
     Label(s, "LifeCaption", w, Centre({-280, 440}, {400, 110}), "LIFE", 60, engine::UiTextAlign::MiddleLeft);
-    Label(s, "LifePrice", w, Centre({80, 440}, {260, 110}), "1500", 60, engine::UiTextAlign::MiddleCenter, kGold);
-    Button(s, "LifeBuyButton", w, Centre({350, 440}, {220, 110}), "LifesBuy", [menu] { menu->LifesBuy(); }, "BUY");
+    Label(s, "LifePrice", w, Centre({80, 440}, {260, 110}), "1500", 60, engine::UiTextAlign::MiddleCenter,
+          kGold);
+    Button(
+        s, "LifeBuyButton", w, Centre({350, 440}, {220, 110}), "LifesBuy", [menu] { menu->LifesBuy(); },
+        "BUY");
 
     struct Row {
         const char* name;
@@ -413,20 +433,22 @@ void BuildStoreWindow(Scene& s, Transform* c, BuildState& st) {
               engine::UiTextAlign::MiddleLeft);
         m.*r.bar = &Bar(s, n + "Bar", rt, At({0, 0}, {180, 20}, {520, 60}, {0, 0}), kGold);
         m.*r.label = &Label(s, n + "Price", rt, At({1, 1}, {0, 0}, {220, 80}, {1, 1}), "1000", 52,
-                             engine::UiTextAlign::MiddleCenter, kGold);
+                            engine::UiTextAlign::MiddleCenter, kGold);
         const auto buy = r.buy;
-        Button(s, n + "UpButton", rt, At({1, 0}, {0, 10}, {220, 90}, {1, 0}), r.operation, [menu, buy] { (menu->*buy)(); },
-               "+");
+        Button(
+            s, n + "UpButton", rt, At({1, 0}, {0, 10}, {220, 90}, {1, 0}), r.operation,
+            [menu, buy] { (menu->*buy)(); }, "+");
         y -= 210.0f;
     }
     GameObject* mainPanel = m.mainPanel;
     GameObject* window = &store;
-    Button(s, "StoreCloseButton", w, At({0.5f, 0}, {0, 80}, {400, 140}, {0.5f, 0}), "StoreOff",
-           [mainPanel, window] {
-               window->SetActive(false);
-               mainPanel->SetActive(true);
-           },
-           "BACK", kQuiet);
+    Button(
+        s, "StoreCloseButton", w, At({0.5f, 0}, {0, 80}, {400, 140}, {0.5f, 0}), "StoreOff",
+        [mainPanel, window] {
+            window->SetActive(false);
+            mainPanel->SetActive(true);
+        },
+        "BACK", kQuiet);
 
     // Shown when a buy is refused.
     GameObject& refused = Panel(s, "ADPlane", w, Stretch(), kShade, true);
@@ -434,8 +456,9 @@ void BuildStoreWindow(Scene& s, Transform* c, BuildState& st) {
     Transform* a = &refused.transform();
     Label(s, "ADPlaneText", a, Centre({0, 120}, {900, 220}), "Not enough coins\n(or already Full!)", 64);
     GameObject* ad = &refused;
-    Button(s, "ADPlaneCloseButton", a, Centre({0, -140}, {360, 140}), "ADPlaneOff", [ad] { ad->SetActive(false); },
-           "OK");
+    Button(
+        s, "ADPlaneCloseButton", a, Centre({0, -140}, {360, 140}), "ADPlaneOff",
+        [ad] { ad->SetActive(false); }, "OK");
     refused.SetActive(false);
     store.SetActive(false);
 }
@@ -448,20 +471,23 @@ void BuildCharacterStore(Scene& s, Transform* c, BuildState& st) {
     Transform* w = &shop.transform();
     Label(s, "CharacterTitle", w, At({0.5f, 1}, {0, -80}, {900, 140}, {0.5f, 1}), "CHARACTERS", 100);
     st.skinName = &Label(s, "SkinName", w, At({0.5f, 1}, {0, -230}, {900, 100}, {0.5f, 1}), "", 60);
-    Button(s, "LeftArrow", w, At({0, 0.5f}, {40, 0}, {160, 220}, {0, 0.5f}), "lRow", nullptr, "<", kButton, 110);
-    Button(s, "RightArrow", w, At({1, 0.5f}, {-40, 0}, {160, 220}, {1, 0.5f}), "rRow", nullptr, ">", kButton, 110);
+    Button(s, "LeftArrow", w, At({0, 0.5f}, {40, 0}, {160, 220}, {0, 0.5f}), "lRow", nullptr, "<", kButton,
+           110);
+    Button(s, "RightArrow", w, At({1, 0.5f}, {-40, 0}, {160, 220}, {1, 0.5f}), "rRow", nullptr, ">", kButton,
+           110);
     st.price = &Label(s, "Price", w, At({0.5f, 0}, {0, 470}, {600, 100}, {0.5f, 0}), "", 72,
                       engine::UiTextAlign::MiddleCenter, kGold);
-    st.buyBtn = Button(s, "BuyButton", w, At({0.5f, 0}, {0, 300}, {480, 150}, {0.5f, 0}), "BuyButton", nullptr, "BUY")
-                    .object;
+    st.buyBtn =
+        Button(s, "BuyButton", w, At({0.5f, 0}, {0, 300}, {480, 150}, {0.5f, 0}), "BuyButton", nullptr, "BUY")
+            .object;
     st.buyBtn->SetActive(false);
-    ButtonParts select =
-        Button(s, "SelectButton", w, At({0.5f, 0}, {0, 300}, {480, 150}, {0.5f, 0}), "SelectButton", nullptr, "Select");
+    ButtonParts select = Button(s, "SelectButton", w, At({0.5f, 0}, {0, 300}, {480, 150}, {0.5f, 0}),
+                                "SelectButton", nullptr, "Select");
     st.selectBtn = select.object;
     st.selectButtonText = select.caption;
     st.selectBtn->SetActive(false);
-    Button(s, "CharacterCloseButton", w, At({0.5f, 0}, {0, 100}, {400, 140}, {0.5f, 0}), "isMenuOff", nullptr, "BACK",
-           kQuiet);
+    Button(s, "CharacterCloseButton", w, At({0.5f, 0}, {0, 100}, {400, 140}, {0.5f, 0}), "isMenuOff", nullptr,
+           "BACK", kQuiet);
     shop.SetActive(false);
 }
 
@@ -477,23 +503,26 @@ void BuildMissionsPanel(Scene& s, Transform* c, BuildState& st) {
     std::size_t i = 0;
     for (const CollectibleRow& row : CollectibleCatalogue::Rows()) {
         const std::string tag(row.tag);
-        GameObject& line = Widget(s, "Mission" + tag, &list.transform(), At({0.5f, 1}, {0, y}, {960, 60}, {0.5f, 1}));
+        GameObject& line =
+            Widget(s, "Mission" + tag, &list.transform(), At({0.5f, 1}, {0, y}, {960, 60}, {0.5f, 1}));
         GameObject& icon = Widget(s, "Icon", &line.transform(), At({0, 0.5f}, {0, 0}, {50, 50}, {0, 0.5f}));
         icon.AddComponent<engine::UiImage>(nullptr, ColorFromName(tag));
         Label(s, "Name", &line.transform(), At({0, 0.5f}, {70, 0}, {440, 60}, {0, 0.5f}), tag, 44,
               engine::UiTextAlign::MiddleLeft);
-        st.missionLabels[i++] = &Label(s, "Progress", &line.transform(), At({1, 0.5f}, {0, 0}, {440, 60}, {1, 0.5f}),
-                                       "", 44, engine::UiTextAlign::MiddleRight, kGold);
+        st.missionLabels[i++] =
+            &Label(s, "Progress", &line.transform(), At({1, 0.5f}, {0, 0}, {440, 60}, {1, 0.5f}), "", 44,
+                   engine::UiTextAlign::MiddleRight, kGold);
         y -= 62.0f;
     }
     GameObject* mainPanel = m.mainPanel;
     GameObject* window = &panel;
-    Button(s, "MissionsCloseButton", w, At({0.5f, 0}, {0, 50}, {400, 130}, {0.5f, 0}), "MissionsOff",
-           [mainPanel, window] {
-               window->SetActive(false);
-               mainPanel->SetActive(true);
-           },
-           "BACK", kQuiet);
+    Button(
+        s, "MissionsCloseButton", w, At({0.5f, 0}, {0, 50}, {400, 130}, {0.5f, 0}), "MissionsOff",
+        [mainPanel, window] {
+            window->SetActive(false);
+            mainPanel->SetActive(true);
+        },
+        "BACK", kQuiet);
     // Hidden only after the creation entries have run (see HideAfterCreation).
 }
 
@@ -501,15 +530,18 @@ void BuildPopups(Scene& s, Transform* c, BuildState& st) {
     Menu& m = *st.menu;
     Menu* menu = &m;
     // Daily gift announcement.
-    GameObject& gift = Panel(s, "GiftProgress", c, At({0.5f, 1}, {0, -320}, {940, 260}, {0.5f, 1}), kShade, false);
+    GameObject& gift =
+        Panel(s, "GiftProgress", c, At({0.5f, 1}, {0, -320}, {940, 260}, {0.5f, 1}), kShade, false);
     st.giftPanel = &gift;
-    st.giftText = &Label(s, "GiftText", &gift.transform(), Stretch(), "", 60, engine::UiTextAlign::MiddleCenter, kGold);
+    st.giftText =
+        &Label(s, "GiftText", &gift.transform(), Stretch(), "", 60, engine::UiTextAlign::MiddleCenter, kGold);
     gift.SetActive(false);
 
     // The prize of a coin reward.
     GameObject& reward = Panel(s, "RewardWindow", c, Centre({0, 200}, {900, 320}), kShade, true);
     st.rewardWindow = &reward;
-    st.rewardInfo = &Label(s, "RewardInfo", &reward.transform(), Stretch(), "", 72, engine::UiTextAlign::MiddleCenter, kGold);
+    st.rewardInfo = &Label(s, "RewardInfo", &reward.transform(), Stretch(), "", 72,
+                           engine::UiTextAlign::MiddleCenter, kGold);
     reward.SetActive(false);
 
     // Quit confirmation: quit, or back to the main panel.
@@ -517,15 +549,17 @@ void BuildPopups(Scene& s, Transform* c, BuildState& st) {
     m.quitPanel = &quit;
     Transform* q = &quit.transform();
     Label(s, "QuitText", q, Centre({0, 200}, {900, 160}), "Quit the game?", 80);
-    Button(s, "QuitYesButton", q, Centre({-220, -20}, {380, 150}), "Quit", [menu] { menu->Quit(); }, "QUIT");
+    Button(
+        s, "QuitYesButton", q, Centre({-220, -20}, {380, 150}), "Quit", [menu] { menu->Quit(); }, "QUIT");
     GameObject* mainPanel = m.mainPanel;
     GameObject* panel = &quit;
-    Button(s, "QuitNoButton", q, Centre({220, -20}, {380, 150}), "QuitOff",
-           [mainPanel, panel] {
-               panel->SetActive(false);
-               mainPanel->SetActive(true);
-           },
-           "BACK", kQuiet);
+    Button(
+        s, "QuitNoButton", q, Centre({220, -20}, {380, 150}), "QuitOff",
+        [mainPanel, panel] {
+            panel->SetActive(false);
+            mainPanel->SetActive(true);
+        },
+        "BACK", kQuiet);
     quit.SetActive(false);
 }
 
@@ -571,11 +605,14 @@ void BuildSound(Scene& s, BuildState& st) {
     st.menu->bAudio = &music;
 }
 
-std::string Q(const GameObject& o) { return "\"" + o.name() + "\""; }
+std::string Q(const GameObject& o) {
+    return "\"" + o.name() + "\"";
+}
 
 void Walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
     visit(o);
-    for (Transform* c : o.transform().children()) Walk(c->gameObject(), visit);
+    for (Transform* c : o.transform().children())
+        Walk(c->gameObject(), visit);
 }
 
 void BuildMeta(Scene& s, BuildState& st) {
@@ -586,7 +623,8 @@ void BuildMeta(Scene& s, BuildState& st) {
     // first-launch defaults.
     auto& missions = st.missionsPanel->AddComponent<MissionsList>();
     auto fields = missions.Labels();
-    for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = st.missionLabels[i];
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        *fields[i] = st.missionLabels[i];
 
     GameObject& giftObject = s.CreateObject("DailyGift");
     auto& gift = giftObject.AddComponent<DailyGift>();
@@ -661,22 +699,37 @@ void CheckMenu(Scene& s, std::vector<std::string>& out) {
         return;
     }
     const std::string where = Q(m->gameObject()) + ": Menu.";
-    const std::pair<const char*, const void*> refs[] = {
-        {"mainPanel", m->mainPanel},     {"quitPanel", m->quitPanel},         {"achivementPanel", m->achivementPanel},
-        {"storeWindow", m->storeWindow}, {"characterStore", m->characterStore}, {"bAudio", m->bAudio},
-        {"uMuteBtn", m->uMuteBtn},       {"muteBtn", m->muteBtn},             {"coins", m->coins},
-        {"playButton", m->playButton},   {"backgroundBar", m->backgroundBar}, {"lineBar", m->lineBar},
-        {"progressText", m->progressText}, {"magnetP", m->magnetP},           {"ShouseP", m->ShouseP},
-        {"KoverP", m->KoverP},           {"dcP", m->dcP},                     {"tMagnit", m->tMagnit},
-        {"tShouses", m->tShouses},       {"tKover", m->tKover},               {"tdoublecoin", m->tdoublecoin},
-        {"ADPlane", m->ADPlane}};
+    const std::pair<const char*, const void*> refs[] = {{"mainPanel", m->mainPanel},
+                                                        {"quitPanel", m->quitPanel},
+                                                        {"achivementPanel", m->achivementPanel},
+                                                        {"storeWindow", m->storeWindow},
+                                                        {"characterStore", m->characterStore},
+                                                        {"bAudio", m->bAudio},
+                                                        {"uMuteBtn", m->uMuteBtn},
+                                                        {"muteBtn", m->muteBtn},
+                                                        {"coins", m->coins},
+                                                        {"playButton", m->playButton},
+                                                        {"backgroundBar", m->backgroundBar},
+                                                        {"lineBar", m->lineBar},
+                                                        {"progressText", m->progressText},
+                                                        {"magnetP", m->magnetP},
+                                                        {"ShouseP", m->ShouseP},
+                                                        {"KoverP", m->KoverP},
+                                                        {"dcP", m->dcP},
+                                                        {"tMagnit", m->tMagnit},
+                                                        {"tShouses", m->tShouses},
+                                                        {"tKover", m->tKover},
+                                                        {"tdoublecoin", m->tdoublecoin},
+                                                        {"ADPlane", m->ADPlane}};
     for (const auto& [field, ptr] : refs) {
         if (!ptr) out.push_back(where + field + " is not set");
     }
     if (m->lineBar && m->lineBar->fillMethod == engine::UiFillMethod::None)
         out.push_back(Q(m->lineBar->gameObject()) + ": the loading bar's image has no fill method");
-    if (m->playButton && m->backgroundBar && m->backgroundBar->transform().IsChildOf(m->playButton->transform()))
-        out.push_back(Q(*m->backgroundBar) + ": the loading bar must not sit below the play button it replaces");
+    if (m->playButton && m->backgroundBar &&
+        m->backgroundBar->transform().IsChildOf(m->playButton->transform()))
+        out.push_back(Q(*m->backgroundBar) +
+                      ": the loading bar must not sit below the play button it replaces");
 }
 
 void CheckSound(Scene& s, std::vector<std::string>& out) {
@@ -689,16 +742,20 @@ void CheckSound(Scene& s, std::vector<std::string>& out) {
     if (!sound->isMainMenu) out.push_back(where + ": AudiosManager.isMainMenu must be set in the menu scene");
     if (!sound->sourcebg) out.push_back(where + ": AudiosManager.sourcebg is not set");
     const auto i = static_cast<std::size_t>(sound->FindSound("Push"));
-    if (i >= sound->musicClips.size()) out.push_back(where + ": no sound named \"Push\"");
-    else if (!sound->musicClips[i].audioClip) out.push_back(where + ": sound \"Push\" has no clip");
+    if (i >= sound->musicClips.size())
+        out.push_back(where + ": no sound named \"Push\"");
+    else if (!sound->musicClips[i].audioClip)
+        out.push_back(where + ": sound \"Push\" has no clip");
 }
 
 void CheckCharacter(Scene& s, std::vector<std::string>& out) {
     if (!s.mainCamera() || !s.mainCamera()->GetComponent<engine::Camera>())
         out.push_back("the scene has no main camera with a Camera");
     auto* turn = s.FindObjectOfType<CharRotate>();
-    if (!turn) out.push_back("no object with CharRotate");
-    else if (!turn->Player) out.push_back(Q(turn->gameObject()) + ": CharRotate.Player is not set");
+    if (!turn)
+        out.push_back("no object with CharRotate");
+    else if (!turn->Player)
+        out.push_back(Q(turn->gameObject()) + ": CharRotate.Player is not set");
     auto* manager = s.FindObjectOfType<AnimationManager>();
     if (!manager) {
         out.push_back("no object with AnimationManager");
@@ -711,18 +768,22 @@ void CheckCharacter(Scene& s, std::vector<std::string>& out) {
         out.push_back(p + ": no Animation");
         return;
     }
-    for (const AnimationSet* set : {&manager->idleAnimation, &manager->idleAnimation2, &manager->selectAnimation}) {
+    for (const AnimationSet* set :
+         {&manager->idleAnimation, &manager->idleAnimation2, &manager->selectAnimation}) {
         if (!anim->GetClip(set->animation))
-            out.push_back(p + ": AnimationManager asks for clip \"" + set->animation + "\" that the Animation lacks");
+            out.push_back(p + ": AnimationManager asks for clip \"" + set->animation +
+                          "\" that the Animation lacks");
     }
-    for (const std::string& miss : anim->MissingTargets()) out.push_back(p + ": animation target missing: " + miss);
+    for (const std::string& miss : anim->MissingTargets())
+        out.push_back(p + ": animation target missing: " + miss);
 }
 
 void CheckMeta(Scene& s, std::vector<std::string>& out) {
     Menu* menu = s.FindObjectOfType<Menu>();
     // The missions window starts hidden, so look for the list through the menu's field.
-    MissionsList* missions =
-        menu && menu->achivementPanel ? menu->achivementPanel->GetComponentInChildren<MissionsList>() : nullptr;
+    MissionsList* missions = menu && menu->achivementPanel
+                                 ? menu->achivementPanel->GetComponentInChildren<MissionsList>()
+                                 : nullptr;
     if (!missions) {
         out.push_back("no MissionsList in the missions window (Menu.achivementPanel)");
     } else {
@@ -755,16 +816,24 @@ void CheckMeta(Scene& s, std::vector<std::string>& out) {
     for (std::size_t i = 0; i < shop->skins.size(); ++i) {
         if (!shop->skins[i]) out.push_back(where + "skins[" + std::to_string(i) + "] is empty");
     }
-    const std::pair<const char*, const void*> refs[] = {
-        {"PlayerMesh", shop->PlayerMesh},   {"PlayerMeshMenu", shop->PlayerMeshMenu},
-        {"kruk", shop->kruk},               {"cap", shop->cap},
-        {"spectate", shop->spectate},       {"krukMenu", shop->krukMenu},
-        {"capMenu", shop->capMenu},         {"spectMenu", shop->spectMenu},
-        {"hair", shop->hair},               {"sword", shop->sword},
-        {"SkinName", shop->SkinName},       {"price", shop->price},
-        {"selectButtonText", shop->selectButtonText}, {"buyBtn", shop->buyBtn},
-        {"selectBtn", shop->selectBtn},     {"rewardWindow", shop->rewardWindow},
-        {"rewardInfo", shop->rewardInfo},   {"rewardButton", shop->rewardButton}};
+    const std::pair<const char*, const void*> refs[] = {{"PlayerMesh", shop->PlayerMesh},
+                                                        {"PlayerMeshMenu", shop->PlayerMeshMenu},
+                                                        {"kruk", shop->kruk},
+                                                        {"cap", shop->cap},
+                                                        {"spectate", shop->spectate},
+                                                        {"krukMenu", shop->krukMenu},
+                                                        {"capMenu", shop->capMenu},
+                                                        {"spectMenu", shop->spectMenu},
+                                                        {"hair", shop->hair},
+                                                        {"sword", shop->sword},
+                                                        {"SkinName", shop->SkinName},
+                                                        {"price", shop->price},
+                                                        {"selectButtonText", shop->selectButtonText},
+                                                        {"buyBtn", shop->buyBtn},
+                                                        {"selectBtn", shop->selectBtn},
+                                                        {"rewardWindow", shop->rewardWindow},
+                                                        {"rewardInfo", shop->rewardInfo},
+                                                        {"rewardButton", shop->rewardButton}};
     for (const auto& [field, ptr] : refs) {
         if (!ptr) out.push_back(where + field + " is not set");
     }
@@ -787,9 +856,10 @@ void CheckButtons(Scene& s, std::vector<std::string>& out) {
             bound.push_back(b->operation);
         }
     });
-    for (const char* op : {"Play", "Quit", "Mute", "uMute", "Shop", "LifesBuy", "MagnetUp", "ShousUp", "KoverUp",
-                           "DoubleUp", "BuyButton", "SelectButton", "lRow", "rRow", "isMenuOn", "isMenuOff",
-                           "RewardVideo", "GetCoins", "ShowMore", "ShowYS"}) {
+    for (const char* op :
+         {"Play",     "Quit",      "Mute",        "uMute",     "Shop",         "LifesBuy", "MagnetUp",
+          "ShousUp",  "KoverUp",   "DoubleUp",    "BuyButton", "SelectButton", "lRow",     "rRow",
+          "isMenuOn", "isMenuOff", "RewardVideo", "GetCoins",  "ShowMore",     "ShowYS"}) {
         if (std::find(bound.begin(), bound.end(), op) == bound.end())
             out.push_back("\"Canvas\": no button bound to \"" + std::string(op) + "\"");
     }
@@ -800,16 +870,15 @@ void CheckButtons(Scene& s, std::vector<std::string>& out) {
 std::vector<engine::SceneManager::BuildStep> MenuSceneSteps() {
     auto st = std::make_shared<BuildState>();
     return {
-        [st](Scene& s) { BuildStage(s, *st); },
-        [st](Scene& s) { BuildUi(s, *st); },
-        [st](Scene& s) { BuildSound(s, *st); },
-        [st](Scene& s) { BuildMeta(s, *st); },
+        [st](Scene& s) { BuildStage(s, *st); }, [st](Scene& s) { BuildUi(s, *st); },
+        [st](Scene& s) { BuildSound(s, *st); }, [st](Scene& s) { BuildMeta(s, *st); },
         [](Scene& s) { ValidateMenuScene(s); },
     };
 }
 
 void BuildMenuScene(Scene& scene) {
-    for (const auto& step : MenuSceneSteps()) step(scene);
+    for (const auto& step : MenuSceneSteps())
+        step(scene);
 }
 
 std::vector<std::string> CheckMenuScene(Scene& scene) {

@@ -37,7 +37,9 @@ protected:
         LoadScene(
             [this](Scene& s) {
                 auto obj = [&](const char* name) { return &s.CreateObject(name); };
-                auto text = [&](const char* name, const char* t) { return &obj(name)->AddComponent<UiText>(t); };
+                auto text = [&](const char* name, const char* t) {
+                    return &obj(name)->AddComponent<UiText>(t);
+                };
                 auto bar = [&](const char* name) {
                     auto& image = obj(name)->AddComponent<UiImage>();
                     image.fillMethod = UiFillMethod::LeftToRight;
@@ -81,7 +83,8 @@ protected:
     /// Registers a run scene "main" of `steps` build steps, one object each.
     void RegisterRunScene(int steps) {
         std::vector<SceneManager::BuildStep> list;
-        for (int i = 0; i < steps; ++i) list.push_back([i](Scene& s) { s.CreateObject("RunPart" + std::to_string(i)); });
+        for (int i = 0; i < steps; ++i)
+            list.push_back([i](Scene& s) { s.CreateObject("RunPart" + std::to_string(i)); });
         scenes.Register(1, "main", std::move(list));
     }
     static int Coins() { return ProtectedPrefs::GetInt("Coins"); }

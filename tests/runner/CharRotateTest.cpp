@@ -52,7 +52,8 @@ TEST_F(CharRotateTest, LeftDragTurnsPlusThreeDegreesPerFrameUntilTheTouchEnds) {
     EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
     Frame({T(TouchPhase::Stationary, 560)});
     EXPECT_NEAR(Yaw(), 3.0f, 1e-3f);
-    for (int i = 0; i < 10; ++i) Frame({T(TouchPhase::Stationary, 560)}); // a resting finger keeps it turning
+    for (int i = 0; i < 10; ++i)
+        Frame({T(TouchPhase::Stationary, 560)}); // a resting finger keeps it turning
     EXPECT_NEAR(Yaw(), 33.0f, 1e-3f);
     Frame({T(TouchPhase::Ended, 560)}); // turns once more, then stops
     const float atEnd = Yaw();
@@ -75,7 +76,8 @@ TEST_F(CharRotateTest, StepIsPerFrameNotPerSecond) {
 
 TEST_F(CharRotateTest, VerticalDragNeverTurns) {
     Frame({T(TouchPhase::Began, 500, 300)});
-    for (int i = 1; i <= 20; ++i) Frame({T(TouchPhase::Moved, 500, 300.0f + 20.0f * static_cast<float>(i))});
+    for (int i = 1; i <= 20; ++i)
+        Frame({T(TouchPhase::Moved, 500, 300.0f + 20.0f * static_cast<float>(i))});
     Frame({T(TouchPhase::Ended, 500, 700)});
     EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
 }
@@ -83,7 +85,8 @@ TEST_F(CharRotateTest, VerticalDragNeverTurns) {
 TEST_F(CharRotateTest, ReversingTheDragDoesNotReverseTheTurn) {
     Frame({T(TouchPhase::Began, 600)});
     Frame({T(TouchPhase::Moved, 590)}); // left first
-    for (int x = 600; x <= 900; x += 50) Frame({T(TouchPhase::Moved, static_cast<float>(x))}); // then far right
+    for (int x = 600; x <= 900; x += 50)
+        Frame({T(TouchPhase::Moved, static_cast<float>(x))}); // then far right
     EXPECT_GT(Yaw(), 0.0f);
     EXPECT_NEAR(Yaw(), 3.0f * 7.0f, 1e-3f);
 }
@@ -92,7 +95,8 @@ TEST_F(CharRotateTest, CancelledTouchKeepsTurningUntilSomeTouchEnds) {
     Frame({T(TouchPhase::Began, 600)});
     Frame({T(TouchPhase::Moved, 500)});
     Frame({T(TouchPhase::Canceled, 500)});
-    for (int i = 0; i < 5; ++i) Frame();
+    for (int i = 0; i < 5; ++i)
+        Frame();
     EXPECT_NEAR(Yaw(), 18.0f, 1e-3f);
     // A later touch that moves the other way changes nothing; its end stops the model.
     Frame({T(TouchPhase::Began, 200, 500, 1)});
