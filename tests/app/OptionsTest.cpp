@@ -44,6 +44,13 @@ TEST(Options, ReadsEveryHeadlessSetting) {
     EXPECT_EQ(o.presses[1].operation, "isContinue");
     EXPECT_TRUE(o.autoplay);
     EXPECT_EQ(o.reportFile->string(), "r.json");
+
+    const Parsed menu = Parse({"--headless", "--scene", "menu", "--now", "2026-12-31T23:59:59", "--dev-host",
+                               "--video", "not-ready"});
+    ASSERT_TRUE(menu.result.run) << menu.err;
+    EXPECT_EQ(*menu.options.now, "2026-12-31T23:59:59");
+    EXPECT_TRUE(menu.options.devHost);
+    EXPECT_EQ(menu.options.video, "not-ready");
 }
 
 TEST(Options, DefaultsAndSecondsToFrames) {
@@ -103,6 +110,9 @@ TEST(Options, RejectsBadCommandLines) {
         {"--headless", "--seed", "18446744073709551616"},
         {"--headless", "--scene", ""},
         {"--data-dir", ""},
+        {"--headless", "--now", "2026-02-30T10:00:00"},        // no such day
+        {"--headless", "--now", "2026-12-22 10:00:00"},        // not the T form
+        {"--headless", "--video", "maybe"},
         {"--bogus"},
     };
     for (const auto& args : bad) {
