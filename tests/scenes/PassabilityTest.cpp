@@ -52,8 +52,20 @@ constexpr int kMaxRuns = 3000;
 
 // Speed-ups of +0.4 come at Distance 2.5, 5, 10, 20, ... (the mark doubles), so after 15 of them
 // (Distance 40960, hours of play) the speed is 8.9. The search covers the start speed and every
-// third speed-up up to there.
+// third speed-up up to there. Sanitizer builds run some thirty times slower, so they search the
+// two ends of that range only; the optimised build searches all six.
+#if defined(__SANITIZE_ADDRESS__)
+#define BLOCKRUN_SLOW_BUILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BLOCKRUN_SLOW_BUILD 1
+#endif
+#endif
+#ifdef BLOCKRUN_SLOW_BUILD
+const std::vector<float> kSpeeds = {2.9f, 8.9f};
+#else
 const std::vector<float> kSpeeds = {2.9f, 4.1f, 5.3f, 6.5f, 7.7f, 8.9f};
+#endif
 const std::vector<int> kLanes = {-1, 0, 1};
 
 // What is known of a runner at a grid point; two prefixes with the same key go on alike.
@@ -82,8 +94,7 @@ public:
         Input::Reset();
         Random::Seed(1234);
         run_scene::ResetRunState();
-        MemorySettingsStore store;
-        SettingsStore::SetCurrent(&store);
+        SettingsStore::Current().DeleteAll(); // the fixture's store: a first launch each run
         ScriptedInput input;
         FrameLoop loop(scenes_);
         loop.SetInputSource(&input);
@@ -245,7 +256,6 @@ TEST_F(PassabilityTest, AWalledOffBlockIsFoundImpassable) {
     EXPECT_FALSE(search.Search(found));
     EXPECT_LT(search.runs(), kMaxRuns) << "the search was cut short instead of exhausted";
     EXPECT_GT(search.runs(), 20);
-    SettingsStore::SetCurrent(&store);
 }
 
 TEST_P(PassabilityTest, SomeSwipesPassTheBlockAtEverySpeedFromEveryLane) {
@@ -277,7 +287,6 @@ TEST_P(PassabilityTest, SomeSwipesPassTheBlockAtEverySpeedFromEveryLane) {
         }
     }
     RecordProperty("runs", totalRuns);
-    SettingsStore::SetCurrent(&store);
 }
 
 INSTANTIATE_TEST_SUITE_P(ObstacleTemplates, PassabilityTest,
