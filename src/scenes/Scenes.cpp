@@ -1,11 +1,12 @@
 #include "scenes/Scenes.h"
 
 #include "scenes/MainScene.h"
+#include "scenes/MenuScene.h"
 
 namespace scenes {
 
 void RegisterScenes(engine::SceneManager& manager) {
-    // Index 0, "menu", is registered here once its builder exists.
+    manager.Register(kMenuSceneIndex, kMenuSceneName, MenuSceneSteps());
     manager.Register(kMainSceneIndex, kMainSceneName, MainSceneSteps());
 }
 
