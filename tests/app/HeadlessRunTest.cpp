@@ -223,3 +223,33 @@ TEST_F(HeadlessRunTest, TheBotKeepsRunning) {
 }
 
 } // namespace
+
+namespace {
+
+// Menu visits through the program's own --now: the gift ladder over consecutive days, a year's
+// turn, a missed day and a clock moved back, all on one data directory.
+TEST_F(HeadlessRunTest, MenuVisitsWithNowPayTheDailyGiftLadder) {
+    struct Visit {
+        const char* now;
+        int gift; // coins the visit adds
+    };
+    const Visit visits[] = {
+        {"2026-12-29T09:00:00", 300},  {"2026-12-30T23:59:00", 900},  {"2026-12-31T00:01:00", 1500},
+        {"2027-01-01T12:00:00", 2000}, {"2027-01-02T08:00:00", 5000}, {"2027-01-03T08:00:00", 300},
+        {"2027-01-03T20:00:00", 0},    // the same day again: nothing
+        {"2027-01-05T08:00:00", 300},  // a missed day restarts the ladder
+        {"2027-01-04T08:00:00", 300},  // the clock moved back restarts it too
+    };
+    int coins = 0;
+    for (const Visit& v : visits) {
+        app::Options o = Run(600);
+        o.scene = "menu";
+        o.now = v.now;
+        const nlohmann::json r = Play(o);
+        const int saved = r["coins_saved"].get<int>();
+        EXPECT_EQ(saved - coins, v.gift) << v.now;
+        coins = saved;
+    }
+}
+
+} // namespace
