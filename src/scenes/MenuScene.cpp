@@ -31,6 +31,7 @@
 #include "runner/CharRotate.h"
 #include "scenes/SceneError.h"
 #include "scenes/SceneKit.h"
+#include "scenes/UiKit.h"
 
 namespace scenes {
 
@@ -43,7 +44,6 @@ using engine::UiRectDef;
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.75f};
 constexpr glm::vec4 kWindow{0.12f, 0.16f, 0.28f, 0.95f};
-constexpr glm::vec4 kButton{0.95f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kQuiet{0.3f, 0.35f, 0.5f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.85f, 0.1f, 1.0f};
 
@@ -60,68 +60,6 @@ public:
 };
 
 // --- UI helpers (reference canvas 1080 x 1920, y upwards).
-
-GameObject& Widget(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect) {
-    GameObject& o = s.CreateObject(name, parent);
-    o.AddComponent<engine::UiRect>(rect);
-    return o;
-}
-
-UiRectDef Stretch() {
-    UiRectDef d;
-    d.stretch = true;
-    return d;
-}
-
-UiRectDef At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-    return UiRectDef{anchor, pivot, position, size, false};
-}
-
-UiRectDef Centre(glm::vec2 position, glm::vec2 size) {
-    return At({0.5f, 0.5f}, position, size);
-}
-
-engine::UiText& Label(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect,
-                      std::string text, int size,
-                      engine::UiTextAlign align = engine::UiTextAlign::MiddleCenter,
-                      glm::vec4 color = glm::vec4(1.0f)) {
-    return Widget(s, name, parent, rect).AddComponent<engine::UiText>(std::move(text), size, align, color);
-}
-
-struct ButtonParts {
-    GameObject* object = nullptr;
-    engine::UiText* caption = nullptr;
-};
-
-// A button: a coloured rectangle bound to `operation`, with a caption.
-ButtonParts Button(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect,
-                   const std::string& operation, std::function<void()> action, const std::string& caption,
-                   glm::vec4 color = kButton, int fontSize = 56) {
-    GameObject& b = Widget(s, name, parent, rect);
-    b.AddComponent<engine::UiImage>(nullptr, color);
-    b.AddComponent<engine::UiButton>(operation, std::move(action));
-    engine::UiText& text = Label(s, "Caption", &b.transform(), Stretch(), caption, fontSize);
-    return {&b, &text};
-}
-
-GameObject& Panel(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect,
-                  glm::vec4 color, bool blocks) {
-    GameObject& p = Widget(s, name, parent, rect);
-    p.AddComponent<engine::UiPanel>(color).blocksPointer = blocks;
-    return p;
-}
-
-// A bar: a dark background with a fill image growing from the left.
-engine::UiImage& Bar(Scene& s, const std::string& name, Transform* parent, const UiRectDef& rect,
-                     glm::vec4 color) {
-    GameObject& back = Widget(s, name, parent, rect);
-    back.AddComponent<engine::UiImage>(nullptr, glm::vec4(0.05f, 0.05f, 0.08f, 1.0f));
-    GameObject& fill = Widget(s, name + "Fill", &back.transform(), Stretch());
-    auto& image = fill.AddComponent<engine::UiImage>(nullptr, color);
-    image.fillMethod = engine::UiFillMethod::LeftToRight;
-    image.SetFillAmount(0.0f);
-    return image;
-}
 
 // --- The menu character.
 
@@ -358,7 +296,7 @@ void BuildMainPanel(Scene& s, Transform* c, BuildState& st) {
                             nullptr, "STORE")
                          .object->GetComponent<engine::UiButton>();
     st.charactersButton = Button(s, "CharactersButton", p, At({1, 0.5f}, {-40, 110}, {360, 130}, {1, 0.5f}),
-                                 "isMenuOn", nullptr, "CHARACTERS", kButton, 48)
+                                 "isMenuOn", nullptr, "CHARACTERS", kButtonColor, 48)
                               .object->GetComponent<engine::UiButton>();
     st.missionsButton = Button(s, "MissionsButton", p, At({1, 0.5f}, {-40, -40}, {360, 130}, {1, 0.5f}),
                                "MissionsOn", nullptr, "MISSIONS")
@@ -366,10 +304,10 @@ void BuildMainPanel(Scene& s, Transform* c, BuildState& st) {
 
     // Coins for adverts and the host's pages.
     st.rewardButton = Button(s, "RewardVideoButton", p, At({0, 0.5f}, {40, 260}, {360, 130}, {0, 0.5f}),
-                             "RewardVideo", nullptr, "FREE COINS", kButton, 48)
+                             "RewardVideo", nullptr, "FREE COINS", kButtonColor, 48)
                           .object;
     Button(s, "GetCoinsButton", p, At({0, 0.5f}, {40, 110}, {360, 130}, {0, 0.5f}), "GetCoins", nullptr,
-           "COINS AD", kButton, 48);
+           "COINS AD", kButtonColor, 48);
     Button(s, "ShowMoreButton", p, At({0, 0.5f}, {40, -40}, {360, 130}, {0, 0.5f}), "ShowMore", nullptr,
            "MORE GAMES", kQuiet, 48);
     Button(s, "PrivacyButton", p, At({0, 0}, {40, 40}, {300, 100}, {0, 0}), "ShowYS", nullptr, "PRIVACY",
@@ -378,7 +316,7 @@ void BuildMainPanel(Scene& s, Transform* c, BuildState& st) {
     // Play, and the loading bar in its place.
     m.playButton = Button(
                        s, "PlayButton", p, At({0.5f, 0}, {0, 200}, {600, 200}, {0.5f, 0}), "Play",
-                       [menu] { menu->Play(); }, "PLAY", kButton, 96)
+                       [menu] { menu->Play(); }, "PLAY", kButtonColor, 96)
                        .object;
     GameObject& loading = Widget(s, "LoadingBar", p, At({0.5f, 0}, {0, 200}, {900, 200}, {0.5f, 0}));
     m.backgroundBar = &loading;
@@ -471,9 +409,9 @@ void BuildCharacterStore(Scene& s, Transform* c, BuildState& st) {
     Transform* w = &shop.transform();
     Label(s, "CharacterTitle", w, At({0.5f, 1}, {0, -80}, {900, 140}, {0.5f, 1}), "CHARACTERS", 100);
     st.skinName = &Label(s, "SkinName", w, At({0.5f, 1}, {0, -230}, {900, 100}, {0.5f, 1}), "", 60);
-    Button(s, "LeftArrow", w, At({0, 0.5f}, {40, 0}, {160, 220}, {0, 0.5f}), "lRow", nullptr, "<", kButton,
+    Button(s, "LeftArrow", w, At({0, 0.5f}, {40, 0}, {160, 220}, {0, 0.5f}), "lRow", nullptr, "<", kButtonColor,
            110);
-    Button(s, "RightArrow", w, At({1, 0.5f}, {-40, 0}, {160, 220}, {1, 0.5f}), "rRow", nullptr, ">", kButton,
+    Button(s, "RightArrow", w, At({1, 0.5f}, {-40, 0}, {160, 220}, {1, 0.5f}), "rRow", nullptr, ">", kButtonColor,
            110);
     st.price = &Label(s, "Price", w, At({0.5f, 0}, {0, 470}, {600, 100}, {0.5f, 0}), "", 72,
                       engine::UiTextAlign::MiddleCenter, kGold);

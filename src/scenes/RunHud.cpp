@@ -14,6 +14,7 @@
 #include "platform/UiStack.h"
 #include "platform/UiText.h"
 #include "scenes/SceneKit.h"
+#include "scenes/UiKit.h"
 
 namespace scenes {
 
@@ -24,47 +25,7 @@ using engine::Scene;
 using engine::UiRectDef;
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr glm::vec4 kButton{0.95f, 0.55f, 0.1f, 1.0f};
 constexpr glm::vec4 kGold{1.0f, 0.85f, 0.1f, 1.0f};
-
-GameObject& Widget(Scene& s, const char* name, engine::Transform* parent, const UiRectDef& rect) {
-    GameObject& o = s.CreateObject(name, parent);
-    o.AddComponent<engine::UiRect>(rect);
-    return o;
-}
-
-UiRectDef Stretch() {
-    UiRectDef d;
-    d.stretch = true;
-    return d;
-}
-
-UiRectDef At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f}) {
-    return UiRectDef{anchor, pivot, position, size, false};
-}
-
-engine::UiText& Label(Scene& s, const char* name, engine::Transform* parent, const UiRectDef& rect, std::string text,
-                      int size, engine::UiTextAlign align = engine::UiTextAlign::MiddleCenter,
-                      glm::vec4 color = glm::vec4(1.0f)) {
-    return Widget(s, name, parent, rect).AddComponent<engine::UiText>(std::move(text), size, align, color);
-}
-
-// A button: a coloured square, the operation bound by name, and a caption.
-GameObject& Button(Scene& s, const char* name, engine::Transform* parent, const UiRectDef& rect,
-                   const std::string& operation, std::function<void()> action, const std::string& caption) {
-    GameObject& b = Widget(s, name, parent, rect);
-    b.AddComponent<engine::UiImage>(nullptr, kButton);
-    b.AddComponent<engine::UiButton>(operation, std::move(action));
-    Label(s, "Caption", &b.transform(), Stretch(), caption, 56);
-    return b;
-}
-
-GameObject& Panel(Scene& s, const char* name, engine::Transform* parent, const UiRectDef& rect, glm::vec4 color,
-                  bool blocks) {
-    GameObject& p = Widget(s, name, parent, rect);
-    p.AddComponent<engine::UiPanel>(color).blocksPointer = blocks;
-    return p;
-}
 
 } // namespace
 
