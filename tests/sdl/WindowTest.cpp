@@ -1,0 +1,75 @@
+// The window on SDL's offscreen driver (EGL, no display): a GL ES 3 context the renderer can use,
+// the drawable size as the input's screen size, the swap interval and the frame pacing.
+
+#include "platform/sdl/Window.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/sdl/SdlInput.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Time::Reset();
+    }
+    void TearDown() override { Time::Reset(); }
+};
+
+TEST_F(WindowTest, OpensPortraitWithAGlEsContextAndFeedsTheInputItsSize) {
+    std::string error;
+    auto window = sdl::Window::Create({.hidden = true}, &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(window->glContext(), nullptr);
+    EXPECT_TRUE(window->MakeCurrent());
+    EXPECT_EQ(window->size(), glm::ivec2(540, 960));
+    EXPECT_EQ(window->drawableSize(), glm::ivec2(540, 960));
+
+    int profile = 0, major = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, &major);
+    EXPECT_EQ(profile, SDL_GL_CONTEXT_PROFILE_ES);
+    EXPECT_EQ(major, 3);
+
+    sdl::SdlInput input(window->handle());
+    InputState state;
+    input.Poll(state, 0);
+    EXPECT_EQ(state.screenWidth, 540);
+    EXPECT_EQ(state.screenHeight, 960);
+}
+
+TEST_F(WindowTest, TakesTheSizeAskedForAndFollowsTheVSyncSetting) {
+    auto window = sdl::Window::Create({.width = 360, .height = 640, .hidden = true});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->drawableSize(), glm::ivec2(360, 640));
+    Time::SetVSyncCount(0);
+    window->Present();
+    EXPECT_EQ(window->swapInterval(), 0);
+}
+
+// The limiter holds frames to the target rate: ten presents at 50 frames per second cannot take
+// less than nine frame periods. (A lower bound only; how fast frames go is for the benchmarks.)
+TEST_F(WindowTest, PresentHoldsTheTargetFrameRate) {
+    auto window = sdl::Window::Create({.hidden = true});
+    ASSERT_NE(window, nullptr);
+    Time::SetVSyncCount(0);
+    Time::SetTargetFrameRate(50);
+    window->Present(); // the schedule starts here
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) window->Present();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 9.0 / 50.0);
+}
+
+} // namespace
