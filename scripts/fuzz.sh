@@ -36,15 +36,20 @@ names=(${FUZZ_ONLY:-prefs_decode prefs_text local_date input_script})
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -Isrc
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Wall -Wextra -Wshadow -Werror)
+builds=()
 for name in "${names[@]}"; do
     bin="$out/$name"
     deps=(fuzz/$name.cpp ${sources[$name]})
-    stale=$( { find "${deps[@]}" -newer "$bin"; find src -name '*.h' -newer "$bin"; } 2>/dev/null | head -n 1)
+    stale=$( { find "${deps[@]}" -newer "$bin"; find src -name '*.h' -newer "$bin"; } 2>/dev/null | head -n 1 || true)
     if [ ! -x "$bin" ] || [ -n "$stale" ]; then
         # shellcheck disable=SC2086
-        "$cxx" "${flags[@]}" "${deps[@]}" ${libs[$name]} -o "$bin"
+        "$cxx" "${flags[@]}" "${deps[@]}" ${libs[$name]} -o "$bin" &
+        builds+=($!)
     fi
     mkdir -p "$out/corpus/$name"
+done
+for pid in "${builds[@]}"; do
+    wait "$pid"
 done
 [ "$mode" = build ] && exit 0
 
