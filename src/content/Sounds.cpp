@@ -13,13 +13,25 @@ namespace {
 constexpr double kTau = 2.0 * std::numbers::pi;
 constexpr double kRate = kSoundRate;
 
-int SampleCount(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+int SampleCount(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
+}
 
-double Frac(double x) { return x - std::floor(x); }
-double Square(double phase, double duty) { return Frac(phase) < duty ? 1.0 : -1.0; }
-double Triangle(double phase) { return 4.0 * std::abs(Frac(phase) - 0.5) - 1.0; }
-double Saw(double phase) { return 2.0 * Frac(phase) - 1.0; }
-double MidiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double Frac(double x) {
+    return x - std::floor(x);
+}
+double Square(double phase, double duty) {
+    return Frac(phase) < duty ? 1.0 : -1.0;
+}
+double Triangle(double phase) {
+    return 4.0 * std::abs(Frac(phase) - 0.5) - 1.0;
+}
+double Saw(double phase) {
+    return 2.0 * Frac(phase) - 1.0;
+}
+double MidiToHz(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // Our own generator: std distributions differ between standard libraries, and the clips must be
 // the same bytes everywhere.
@@ -42,27 +54,34 @@ struct Svf {
         band += f * high;
     }
 };
-double SvfCoefficient(double hz) { return 2.0 * std::sin(std::numbers::pi * std::min(hz, kRate / 6.0) / kRate); }
+double SvfCoefficient(double hz) {
+    return 2.0 * std::sin(std::numbers::pi * std::min(hz, kRate / 6.0) / kRate);
+}
 
 // Short fades at both ends: a clip that starts or stops away from zero clicks.
 void Fade(std::vector<double>& buf, double attackSeconds, double releaseSeconds) {
     const int n = static_cast<int>(buf.size());
     const int a = std::min(n, std::max(1, SampleCount(attackSeconds)));
     const int r = std::min(n, std::max(1, SampleCount(releaseSeconds)));
-    for (int i = 0; i < a; ++i) buf[static_cast<std::size_t>(i)] *= static_cast<double>(i) / a;
-    for (int i = 0; i < r; ++i) buf[static_cast<std::size_t>(n - 1 - i)] *= static_cast<double>(i) / r;
+    for (int i = 0; i < a; ++i)
+        buf[static_cast<std::size_t>(i)] *= static_cast<double>(i) / a;
+    for (int i = 0; i < r; ++i)
+        buf[static_cast<std::size_t>(n - 1 - i)] *= static_cast<double>(i) / r;
 }
 
 // Scales the mix to `peak` of full scale, so every clip has the same headroom and none clips.
-std::shared_ptr<const engine::AudioClip> ToClip(std::string name, const std::vector<double>& buf, double peak) {
+std::shared_ptr<const engine::AudioClip> ToClip(std::string name, const std::vector<double>& buf,
+                                                double peak) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = std::move(name);
     clip->sampleRate = kSoundRate;
     double most = 0.0;
-    for (double v : buf) most = std::max(most, std::abs(v));
+    for (double v : buf)
+        most = std::max(most, std::abs(v));
     const double scale = most > 0.0 ? peak * 32767.0 / most : 0.0;
     clip->samples.reserve(buf.size());
-    for (double v : buf) clip->samples.push_back(static_cast<std::int16_t>(std::lround(v * scale)));
+    for (double v : buf)
+        clip->samples.push_back(static_cast<std::int16_t>(std::lround(v * scale)));
     return clip;
 }
 
@@ -175,7 +194,8 @@ void AddBell(std::vector<double>& buf, int start, double hz, double gain) {
     for (std::size_t i = static_cast<std::size_t>(start); i < buf.size(); ++i) {
         const double t = static_cast<double>(i - static_cast<std::size_t>(start)) / kRate;
         double v = 0.0;
-        for (int p = 0; p < 4; ++p) v += weights[p] * std::sin(kTau * hz * ratios[p] * t) * std::exp(-t * decays[p]);
+        for (int p = 0; p < 4; ++p)
+            v += weights[p] * std::sin(kTau * hz * ratios[p] * t) * std::exp(-t * decays[p]);
         buf[i] += gain * v;
     }
 }
@@ -240,8 +260,9 @@ struct Effect {
     double peak;
 };
 constexpr Effect kEffects[] = {
-    {"Swipe", Swipe, 0.6}, {"Hit", Hit, 0.85}, {"Jump", Jump, 0.45}, {"Zomb", Zomb, 0.7}, {"Coin", Coin, 0.4},
-    {"Power", Power, 0.45}, {"Life", Life, 0.6}, {"Item", Item, 0.5}, {"Push", Push, 0.7}, {"Cop", Cop, 0.5},
+    {"Swipe", Swipe, 0.6}, {"Hit", Hit, 0.85},     {"Jump", Jump, 0.45}, {"Zomb", Zomb, 0.7},
+    {"Coin", Coin, 0.4},   {"Power", Power, 0.45}, {"Life", Life, 0.6},  {"Item", Item, 0.5},
+    {"Push", Push, 0.7},   {"Cop", Cop, 0.5},
 };
 
 // --- Music: a loop of steps (sixteenth notes). Every voice is written modulo the loop length, so a
@@ -259,7 +280,8 @@ public:
         const int attack = SampleCount(0.002), release = SampleCount(0.015);
         const double hz = MidiToHz(midi);
         for (int i = 0; i < n; ++i) {
-            double env = i < attack ? static_cast<double>(i) / attack : 0.8 + 0.2 * std::exp(-i / kRate * 12.0);
+            double env =
+                i < attack ? static_cast<double>(i) / attack : 0.8 + 0.2 * std::exp(-i / kRate * 12.0);
             if (i > n - release) env *= static_cast<double>(n - i) / release;
             const double phase = hz * i / kRate;
             Add(at, i, gain * env * (duty > 0.0 ? Square(phase, duty) : Triangle(phase)));
@@ -280,7 +302,8 @@ public:
         for (int i = 0; i < n; ++i) {
             const double t = i / kRate;
             const double body = 0.5 * std::sin(kTau * 185.0 * t) * std::exp(-t * 30.0);
-            Add(at, i, gain * (noise.Next() * std::exp(-t * 25.0) + body) * (1.0 - static_cast<double>(i) / n));
+            Add(at, i,
+                gain * (noise.Next() * std::exp(-t * 25.0) + body) * (1.0 - static_cast<double>(i) / n));
         }
     }
     void Hat(int at, double gain) {
@@ -298,7 +321,8 @@ public:
 private:
     void Add(int atStep, int offset, double v) {
         const std::size_t i = (static_cast<std::size_t>(atStep) * static_cast<std::size_t>(step_) +
-                               static_cast<std::size_t>(offset)) % buf_.size();
+                               static_cast<std::size_t>(offset)) %
+                              buf_.size();
         buf_[i] += v;
     }
     int step_;
@@ -344,8 +368,10 @@ std::vector<double> RunLoop() {
     const int chords[4][4] = {{60, 63, 67, 72}, {56, 60, 63, 68}, {58, 63, 67, 70}, {58, 62, 65, 70}};
     const int order[16] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 3, 1, 2, 0, 2};
     for (int bar = 0; bar < 4; ++bar) {
-        for (int s = 0; s < 16; ++s) loop.Note(bar * 16 + s, 1.0, chords[bar][order[s]] + 12, 0.16, 0.125);
-        for (int e = 0; e < 8; ++e) loop.Note(bar * 16 + e * 2, 2.0, roots[bar] - 12 + (e % 2 ? 12 : 0), 0.34, 0.0);
+        for (int s = 0; s < 16; ++s)
+            loop.Note(bar * 16 + s, 1.0, chords[bar][order[s]] + 12, 0.16, 0.125);
+        for (int e = 0; e < 8; ++e)
+            loop.Note(bar * 16 + e * 2, 2.0, roots[bar] - 12 + (e % 2 ? 12 : 0), 0.34, 0.0);
     }
     AddDrums(loop, 4, true);
     return loop.samples();
@@ -363,7 +389,8 @@ std::shared_ptr<const engine::AudioClip> MakeSound(std::string_view name) {
 const std::vector<std::string_view>& SoundNames() {
     static const std::vector<std::string_view> names = [] {
         std::vector<std::string_view> out;
-        for (const Effect& e : kEffects) out.push_back(e.name);
+        for (const Effect& e : kEffects)
+            out.push_back(e.name);
         return out;
     }();
     return names;
@@ -371,8 +398,10 @@ const std::vector<std::string_view>& SoundNames() {
 
 std::shared_ptr<const engine::AudioClip> MakeMusic(MusicScene scene) {
     switch (scene) {
-    case MusicScene::Menu: return ToClip("MenuMusic", MenuLoop(), 0.6);
-    case MusicScene::Run: return ToClip("RunMusic", RunLoop(), 0.6);
+    case MusicScene::Menu:
+        return ToClip("MenuMusic", MenuLoop(), 0.6);
+    case MusicScene::Run:
+        return ToClip("RunMusic", RunLoop(), 0.6);
     }
     return nullptr;
 }

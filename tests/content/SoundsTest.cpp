@@ -31,7 +31,7 @@ Levels Measure(const engine::AudioClip& clip) {
 // Every effect the scenes ask for is there, audible, inside full scale, of effect length, and
 // starts and ends at rest so it does not click.
 TEST(SoundsTest, EveryNamedEffectIsAudibleCleanAndShort) {
-    const std::vector<std::string> names = {"Swipe", "Hit", "Jump", "Zomb", "Coin",
+    const std::vector<std::string> names = {"Swipe", "Hit",  "Jump", "Zomb", "Coin",
                                             "Power", "Life", "Item", "Push", "Cop"};
     ASSERT_EQ(content::SoundNames().size(), names.size());
     for (const std::string& name : names) {
@@ -63,7 +63,8 @@ TEST(SoundsTest, EffectsAreDeterministicAndDistinct) {
 }
 
 TEST(SoundsTest, UnknownNamesGiveNoClip) {
-    for (const char* name : {"", "swipe", "Coin ", "Music", "Ambient1"}) EXPECT_EQ(content::MakeSound(name), nullptr) << name;
+    for (const char* name : {"", "swipe", "Coin ", "Music", "Ambient1"})
+        EXPECT_EQ(content::MakeSound(name), nullptr) << name;
 }
 
 // A music track is one period of a loop: the step from its last sample back to its first is no

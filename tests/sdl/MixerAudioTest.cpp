@@ -28,7 +28,8 @@ std::atomic<int> g_callbacks{0};
 void PostMix(void*, Uint8* stream, int len) {
     const auto* s = reinterpret_cast<const Sint16*>(stream);
     int peak = g_peak.load();
-    for (int i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    for (int i = 0; i < len / 2; ++i)
+        peak = std::max(peak, std::abs(static_cast<int>(s[i])));
     g_peak.store(peak);
     g_callbacks.fetch_add(1);
 }
@@ -39,14 +40,14 @@ int PeakOfNextMix(int callbacks = 4) {
     for (int round = 0; round < 2; ++round) {
         g_peak = 0;
         const int until = g_callbacks.load() + callbacks;
-        for (int waited = 0; g_callbacks.load() < until && waited < 3000; waited += 5) SDL_Delay(5);
+        for (int waited = 0; g_callbacks.load() < until && waited < 3000; waited += 5)
+            SDL_Delay(5);
     }
     return g_peak.load();
 }
 
 /// Waits up to `ms` for `done`.
-template <class F>
-bool WaitFor(F done, int ms = 3000) {
+template <class F> bool WaitFor(F done, int ms = 3000) {
     for (int waited = 0; waited < ms; waited += 5) {
         if (done()) return true;
         SDL_Delay(5);
@@ -58,7 +59,8 @@ std::shared_ptr<AudioClip> Tone(const char* name, double seconds) {
     auto c = std::make_shared<AudioClip>();
     c->name = name;
     const int n = static_cast<int>(seconds * c->sampleRate);
-    for (int i = 0; i < n; ++i) c->samples.push_back(static_cast<std::int16_t>((i / 25) % 2 ? 12000 : -12000));
+    for (int i = 0; i < n; ++i)
+        c->samples.push_back(static_cast<std::int16_t>((i / 25) % 2 ? 12000 : -12000));
     return c;
 }
 
@@ -128,7 +130,8 @@ TEST_F(MixerAudioTest, LoopPlaysOnUntilStoppedAndVolumeScalesTheOutput) {
 TEST_F(MixerAudioTest, ChannelsGrowWhenAllAreBusyAndVoicesStayApart) {
     auto tone = Tone("tone", 0.05);
     std::vector<VoiceId> voices;
-    for (int i = 0; i < 40; ++i) voices.push_back(mixer->Play(tone, 0.01f, true));
+    for (int i = 0; i < 40; ++i)
+        voices.push_back(mixer->Play(tone, 0.01f, true));
     EXPECT_GE(mixer->channels(), 40);
     for (VoiceId v : voices) {
         ASSERT_NE(v, 0u);
@@ -269,10 +272,13 @@ TEST(MixerAudioFallbackTest, FallsBackToTheDummyDriverAndSaysSo) {
         EXPECT_EQ(audio.driver(), "dummy");
         EXPECT_NE(audio.Play(content::MakeSound("Jump"), 1.0f, false), 0u);
     }
-    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     int said = 0;
-    for (const auto& line : log.lines()) said += line.text.find("using the dummy driver") != std::string::npos;
+    for (const auto& line : log.lines())
+        said += line.text.find("using the dummy driver") != std::string::npos;
     EXPECT_EQ(said, 1);
 }
 

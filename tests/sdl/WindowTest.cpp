@@ -4,11 +4,14 @@
 #include "platform/sdl/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -18,6 +21,17 @@ using namespace engine;
 
 namespace {
 
+// Keeps the GL driver libraries loaded after SDL lets them go, so that the leak checker can name
+// Mesa's own small leaks (see lsan.supp) instead of reporting them from an unknown module.
+int PinDriver(dl_phdr_info* info, std::size_t, void*) {
+    const std::string name = info->dlpi_name ? info->dlpi_name : "";
+    for (const char* part : {"libEGL", "_dri.so", "libgallium", "libLLVM"}) {
+        if (name.find(part) != std::string::npos)
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,11 +39,16 @@ protected:
         Time::Reset();
     }
     void TearDown() override { Time::Reset(); }
+    std::unique_ptr<sdl::Window> Open(const sdl::WindowOptions& options, std::string* error = nullptr) {
+        auto window = sdl::Window::Create(options, error);
+        dl_iterate_phdr(PinDriver, nullptr);
+        return window;
+    }
 };
 
 TEST_F(WindowTest, OpensPortraitWithAGlEsContextAndFeedsTheInputItsSize) {
     std::string error;
-    auto window = sdl::Window::Create({.hidden = true}, &error);
+    auto window = Open({.hidden = true}, &error);
     ASSERT_NE(window, nullptr) << error;
     EXPECT_NE(window->glContext(), nullptr);
     EXPECT_TRUE(window->MakeCurrent());
@@ -50,7 +69,7 @@ TEST_F(WindowTest, OpensPortraitWithAGlEsContextAndFeedsTheInputItsSize) {
 }
 
 TEST_F(WindowTest, TakesTheSizeAskedForAndFollowsTheVSyncSetting) {
-    auto window = sdl::Window::Create({.width = 360, .height = 640, .hidden = true});
+    auto window = Open({.width = 360, .height = 640, .hidden = true});
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->drawableSize(), glm::ivec2(360, 640));
     Time::SetVSyncCount(0);
@@ -61,13 +80,14 @@ TEST_F(WindowTest, TakesTheSizeAskedForAndFollowsTheVSyncSetting) {
 // The limiter holds frames to the target rate: ten presents at 50 frames per second cannot take
 // less than nine frame periods. (A lower bound only; how fast frames go is for the benchmarks.)
 TEST_F(WindowTest, PresentHoldsTheTargetFrameRate) {
-    auto window = sdl::Window::Create({.hidden = true});
+    auto window = Open({.hidden = true});
     ASSERT_NE(window, nullptr);
     Time::SetVSyncCount(0);
     Time::SetTargetFrameRate(50);
     window->Present(); // the schedule starts here
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 10; ++i) window->Present();
+    for (int i = 0; i < 10; ++i)
+        window->Present();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 9.0 / 50.0);
 }

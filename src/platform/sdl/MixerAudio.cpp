@@ -34,7 +34,8 @@ bool MixerAudio::Open(std::string* error) {
     }
     // No sound card (SDL picks ALSA and the device does not open): play on the dummy driver, so
     // the game runs the same and simply makes no sound.
-    Log::Info("audio: the default driver did not open (" + why + "); using the dummy driver, no sound will be heard");
+    Log::Info("audio: the default driver did not open (" + why +
+              "); using the dummy driver, no sound will be heard");
     std::string whyDummy;
     if (TryOpen("dummy", whyDummy)) return true;
     const std::string message = "audio: the dummy driver did not open either (" + whyDummy + ")";
@@ -85,7 +86,8 @@ bool MixerAudio::TryOpen(const char* driverHint, std::string& why) {
 void MixerAudio::Close() {
     if (open_) {
         Mix_HaltChannel(-1);
-        for (auto& c : chunks_) Mix_FreeChunk(c->chunk); // before its buffer goes
+        for (auto& c : chunks_)
+            Mix_FreeChunk(c->chunk); // before its buffer goes
         chunks_.clear();
         Mix_CloseAudio();
         open_ = false;
@@ -123,7 +125,8 @@ Mix_Chunk* MixerAudio::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
         const double a = clip->samples[k];
         const double b = clip->samples[(k + 1) % n];
         const auto v = static_cast<std::int16_t>(std::lround(a + (b - a) * frac));
-        for (int ch = 0; ch < outChannels_; ++ch) out[j * static_cast<std::size_t>(outChannels_) + static_cast<std::size_t>(ch)] = v;
+        for (int ch = 0; ch < outChannels_; ++ch)
+            out[j * static_cast<std::size_t>(outChannels_) + static_cast<std::size_t>(ch)] = v;
     }
     entry->chunk = Mix_QuickLoad_RAW(entry->bytes.data(), static_cast<Uint32>(entry->bytes.size()));
     if (!entry->chunk) {

@@ -12,19 +12,34 @@ constexpr std::size_t kMaxPendingSwipes = 4;
 bool MapKey(SDL_Keycode sym, KeyCode& out) {
     switch (sym) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: out = KeyCode::Escape; return true;
-    case SDLK_LEFT: out = KeyCode::Left; return true;
-    case SDLK_RIGHT: out = KeyCode::Right; return true;
-    case SDLK_UP: out = KeyCode::Up; return true;
-    case SDLK_DOWN: out = KeyCode::Down; return true;
-    default: return false;
+    case SDLK_AC_BACK:
+        out = KeyCode::Escape;
+        return true;
+    case SDLK_LEFT:
+        out = KeyCode::Left;
+        return true;
+    case SDLK_RIGHT:
+        out = KeyCode::Right;
+        return true;
+    case SDLK_UP:
+        out = KeyCode::Up;
+        return true;
+    case SDLK_DOWN:
+        out = KeyCode::Down;
+        return true;
+    default:
+        return false;
     }
 }
 
-bool IsArrow(KeyCode key) { return key != KeyCode::Escape; }
+bool IsArrow(KeyCode key) {
+    return key != KeyCode::Escape;
+}
 } // namespace
 
-SdlInput::SdlInput(SDL_Window* window) : window_(window) { UpdateScreenSize(); }
+SdlInput::SdlInput(SDL_Window* window) : window_(window) {
+    UpdateScreenSize();
+}
 
 void SdlInput::SetScreenSize(int width, int height) {
     width_ = std::max(1, width);
@@ -68,7 +83,8 @@ SdlInput::Finger* SdlInput::FindFinger(std::int64_t device, std::int64_t id) {
 
 int SdlInput::FreeFingerId() const {
     for (int id = 0;; ++id) {
-        if (std::none_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.touch.fingerId == id; }))
+        if (std::none_of(fingers_.begin(), fingers_.end(),
+                         [id](const Finger& f) { return f.touch.fingerId == id; }))
             return id;
     }
 }
@@ -105,7 +121,8 @@ void SdlInput::Poll(InputState& state, std::int64_t /*frame*/) {
         state.touches = primary_.touches;
     } else {
         state.touches.clear();
-        for (const Finger& f : fingers_) state.touches.push_back(f.touch);
+        for (const Finger& f : fingers_)
+            state.touches.push_back(f.touch);
     }
     state.keysHeld = keys_;
 }
@@ -114,14 +131,16 @@ void SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
         // Touches arrive as finger events too; the mouse copies SDL makes of them are skipped.
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerPrimary_) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerPrimary_)
+            break;
         CancelKeySwipe();
         tracker_.Press(primary_, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         mouseDown_ = true;
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-        tracker_.Release(primary_, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        tracker_.Release(primary_,
+                         FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         mouseDown_ = false;
         break;
     case SDL_MOUSEMOTION:
@@ -131,7 +150,8 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break; // touch copies of the mouse
         const glm::vec2 p = FromNormalised(e.tfinger.x, e.tfinger.y);
-        fingers_.push_back({e.tfinger.touchId, e.tfinger.fingerId, {FreeFingerId(), p, glm::vec2(0.0f), TouchPhase::Began}});
+        fingers_.push_back(
+            {e.tfinger.touchId, e.tfinger.fingerId, {FreeFingerId(), p, glm::vec2(0.0f), TouchPhase::Began}});
         if (!mouseDown_ && !fingerPrimary_) {
             CancelKeySwipe();
             fingerPrimary_ = true;
@@ -150,7 +170,8 @@ void SdlInput::Handle(const SDL_Event& e) {
         f->touch.deltaPosition += delta;
         f->touch.position = p;
         const bool up = e.type == SDL_FINGERUP;
-        if (up) f->touch.phase = TouchPhase::Ended;
+        if (up)
+            f->touch.phase = TouchPhase::Ended;
         else if (f->touch.phase != TouchPhase::Began && (delta.x != 0.0f || delta.y != 0.0f))
             f->touch.phase = TouchPhase::Moved;
         if (fingerPrimary_ && primaryDevice_ == e.tfinger.touchId && primaryId_ == e.tfinger.fingerId) {
@@ -190,10 +211,15 @@ void SdlInput::Handle(const SDL_Event& e) {
         focused_ = false;
         ReleaseAll();
         break;
-    case SDL_APP_DIDENTERFOREGROUND: focused_ = true; break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        focused_ = true;
+        break;
     case SDL_QUIT:
-    case SDL_APP_TERMINATING: quit_ = true; break;
-    default: break;
+    case SDL_APP_TERMINATING:
+        quit_ = true;
+        break;
+    default:
+        break;
     }
 }
 
@@ -232,21 +258,32 @@ void SdlInput::AdvanceKeySwipe() {
         tracker_.Release(primary_, keySwipeTo_);
         keySwipe_ = KeySwipe::Idle;
         return; // the next drag starts a frame later, never in a release frame
-    case KeySwipe::Idle: break;
+    case KeySwipe::Idle:
+        break;
     }
     // A press in a frame that also has a release would be undone by that release.
-    if (pendingSwipes_.empty() || primary_.pointerHeld || primary_.pointerPressed || primary_.pointerReleased) return;
+    if (pendingSwipes_.empty() || primary_.pointerHeld || primary_.pointerPressed || primary_.pointerReleased)
+        return;
     const KeyCode key = pendingSwipes_.front();
     pendingSwipes_.pop_front();
     const glm::vec2 from(static_cast<float>(width_) * 0.5f, static_cast<float>(height_) * 0.5f);
     const float d = static_cast<float>(width_) * kKeySwipeFraction;
     glm::vec2 dir(0.0f);
     switch (key) {
-    case KeyCode::Left: dir = {-1.0f, 0.0f}; break;
-    case KeyCode::Right: dir = {1.0f, 0.0f}; break;
-    case KeyCode::Up: dir = {0.0f, 1.0f}; break;
-    case KeyCode::Down: dir = {0.0f, -1.0f}; break;
-    case KeyCode::Escape: return;
+    case KeyCode::Left:
+        dir = {-1.0f, 0.0f};
+        break;
+    case KeyCode::Right:
+        dir = {1.0f, 0.0f};
+        break;
+    case KeyCode::Up:
+        dir = {0.0f, 1.0f};
+        break;
+    case KeyCode::Down:
+        dir = {0.0f, -1.0f};
+        break;
+    case KeyCode::Escape:
+        return;
     }
     keySwipeTo_ = from + dir * d;
     tracker_.Press(primary_, from);

@@ -64,9 +64,9 @@ private:
     void CancelKeySwipe();
 
     SDL_Window* window_;
-    int width_ = 540, height_ = 960;             // drawable pixels
-    float scaleX_ = 1.0f, scaleY_ = 1.0f;        // pixels per window coordinate
-    InputState primary_;                         // the primary pointer as the tracker keeps it
+    int width_ = 540, height_ = 960;      // drawable pixels
+    float scaleX_ = 1.0f, scaleY_ = 1.0f; // pixels per window coordinate
+    InputState primary_;                  // the primary pointer as the tracker keeps it
     PointerTracker tracker_;
     bool mouseDown_ = false;
     bool fingerPrimary_ = false;

@@ -18,7 +18,8 @@ std::unique_ptr<Window> Fail(std::string* error, const std::string& what) {
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
     std::unique_ptr<Window> w(new Window());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Fail(error, "SDL video did not start");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Fail(error, "SDL video did not start");
     w->videoStarted_ = true;
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
 
@@ -38,8 +39,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     const int width = std::max(1, options.width);
     const int height = std::max(1, options.height);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, flags);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, flags);
     if (!w->window_) return Fail(error, "the window did not open");
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
