@@ -1,5 +1,7 @@
 #include "platform/SqliteSettingsStore.h"
 
+#include <cstdlib>
+
 #include "platform/Log.h"
 
 #include <sqlite3.h>
@@ -155,10 +157,54 @@ SqliteSettingsStore::SqliteSettingsStore(const std::filesystem::path& dataDir, M
                "); values are kept in memory for this session only");
     faulted_ = true;
     std::string readWhy;
-    if (std::filesystem::exists(path_, ec) && OpenFile(true, readWhy) == OpenFailure::None) {
-        if (!LoadTable(readWhy)) cache_.clear();
+    if (std::filesystem::exists(path_, ec)) {
+        // A write-ahead-log store cannot always be opened in place when its directory is read-only
+        // (SQLite wants to make or recover the shared-memory index there): read a private copy.
+        const bool read = OpenFile(true, readWhy) == OpenFailure::None && LoadTable(readWhy);
+        CloseFile();
+        if (!read && !LoadFromCopy(readWhy)) {
+            cache_.clear();
+            Log::Error("settings store " + path_.string() + " cannot be read either (" + readWhy +
+                       "); this session starts from defaults");
+        }
     }
     CloseFile();
+}
+
+bool SqliteSettingsStore::LoadFromCopy(std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) {
+        why = "no temporary directory: " + ec.message();
+        return false;
+    }
+    std::string pattern = (base / "blockrun-prefs-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        why = "cannot make a temporary directory in " + base.string();
+        return false;
+    }
+    const fs::path dir(pattern);
+    const fs::path copy = dir / kFileName;
+    bool ok = fs::copy_file(path_, copy, ec);
+    fs::path wal = path_;
+    wal += "-wal";
+    if (ok && fs::exists(wal, ec)) {
+        fs::path walCopy = copy;
+        walCopy += "-wal";
+        ok = fs::copy_file(wal, walCopy, ec);
+    }
+    if (!ok) why = "cannot copy the store: " + ec.message();
+    bool loaded = false;
+    if (ok) {
+        const fs::path original = path_;
+        path_ = copy;
+        loaded = OpenFile(false, why) == OpenFailure::None && LoadTable(why);
+        CloseFile();
+        path_ = original;
+    }
+    fs::remove_all(dir, ec);
+    return loaded;
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {

@@ -72,6 +72,9 @@ private:
     OpenFailure OpenFile(bool readOnly, std::string& why);
     void CloseFile();
     bool LoadTable(std::string& why);
+    /// Loads the table from a private copy of the file (and its log) when it cannot be opened in
+    /// place; the original is not touched.
+    bool LoadFromCopy(std::string& why);
     void Persist();
     bool WritePending(std::string& why);
     bool Step(sqlite3_stmt* statement, std::string& why);

@@ -197,11 +197,10 @@ TEST_P(ReadOnlyDataDirTest, GamePlaysFromMemoryAndNothingOnDiskChanges) {
     PlayFromReadOnlyDir(false);
 }
 
-// The store promises that a store it cannot write still has its saved values loaded. It does not
-// yet: the fallback read-only open of a write-ahead-log store needs to create the shared-memory
-// index (or take part in its recovery) in the directory that is read-only, and fails. Enable with
-// --gtest_also_run_disabled_tests once the store reads such a file another way.
-TEST_P(ReadOnlyDataDirTest, DISABLED_SavedValuesStayVisibleForTheSession) {
+// A store that cannot be written still has its saved values loaded. Regression: opening a
+// write-ahead-log store in place needs to make or recover its shared-memory index in the read-only
+// directory and failed, so the session started from defaults.
+TEST_P(ReadOnlyDataDirTest, SavedValuesStayVisibleForTheSession) {
     PlayFromReadOnlyDir(true);
 }
 
