@@ -103,6 +103,8 @@ std::optional<std::chrono::year_month_day> LocalDate::Parse(std::string_view tex
     int m = f->calendar->get(UCAL_MONTH, status);
     int d = f->calendar->get(UCAL_DATE, status);
     if (U_FAILURE(status)) return std::nullopt;
+    // std::chrono::year holds 16 bits: a larger year would wrap round to another date.
+    if (y < kMinYear || y > kMaxYear) return std::nullopt;
     std::chrono::year_month_day date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m + 1)},
                                      std::chrono::day{static_cast<unsigned>(d)}};
     if (!date.ok()) return std::nullopt;

@@ -13,6 +13,10 @@ namespace engine {
 
 class LocalDate {
 public:
+    /// Years a parsed date may carry; anything else is refused.
+    static constexpr int kMinYear = 1;
+    static constexpr int kMaxYear = 9999;
+
     /// The long date text of `date` in the locale in use; empty text when ICU cannot format it.
     static std::string Format(std::chrono::year_month_day date);
     /// The calendar date of a long date text of the locale in use; nullopt when the whole text

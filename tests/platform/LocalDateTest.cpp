@@ -73,7 +73,8 @@ TEST_F(LocalDateTest, TextsOfAnotherLocaleOrDamagedTextsDoNotParse) {
     LocalDate::SetLocaleOverride("en_US");
     for (const char* bad :
          {"", "not a date", "Dienstag, 22. Dezember 2026", "2026年12月22日星期二",
-          "Tuesday, December 22, 2026 and more", "Tuesday, December 32, 2026", "Tuesday, December 22"}) {
+          "Tuesday, December 22, 2026 and more", "Tuesday, December 32, 2026", "Tuesday, December 22",
+          "Tuesday, December 22, 100000" /* wrapped round to year -31072 before the range check */}) {
         EXPECT_FALSE(LocalDate::Parse(bad)) << bad;
     }
     LocalDate::SetLocaleOverride("de_DE");
