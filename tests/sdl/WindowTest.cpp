@@ -48,7 +48,7 @@ protected:
 
 TEST_F(WindowTest, OpensPortraitWithAGlEsContextAndFeedsTheInputItsSize) {
     std::string error;
-    auto window = Open({.hidden = true}, &error);
+    auto window = Open({.hidden = true, .allowOffscreen = true}, &error);
     ASSERT_NE(window, nullptr) << error;
     EXPECT_NE(window->glContext(), nullptr);
     EXPECT_TRUE(window->MakeCurrent());
@@ -69,7 +69,7 @@ TEST_F(WindowTest, OpensPortraitWithAGlEsContextAndFeedsTheInputItsSize) {
 }
 
 TEST_F(WindowTest, TakesTheSizeAskedForAndFollowsTheVSyncSetting) {
-    auto window = Open({.width = 360, .height = 640, .hidden = true});
+    auto window = Open({.width = 360, .height = 640, .hidden = true, .allowOffscreen = true});
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->drawableSize(), glm::ivec2(360, 640));
     Time::SetVSyncCount(0);
@@ -80,7 +80,7 @@ TEST_F(WindowTest, TakesTheSizeAskedForAndFollowsTheVSyncSetting) {
 // The limiter holds frames to the target rate: ten presents at 50 frames per second cannot take
 // less than nine frame periods. (A lower bound only; how fast frames go is for the benchmarks.)
 TEST_F(WindowTest, PresentHoldsTheTargetFrameRate) {
-    auto window = Open({.hidden = true});
+    auto window = Open({.hidden = true, .allowOffscreen = true});
     ASSERT_NE(window, nullptr);
     Time::SetVSyncCount(0);
     Time::SetTargetFrameRate(50);
@@ -90,6 +90,12 @@ TEST_F(WindowTest, PresentHoldsTheTargetFrameRate) {
         window->Present();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 9.0 / 50.0);
+}
+
+TEST_F(WindowTest, SdlsOwnFallbackToNoDisplayCountsAsNoDisplay) {
+    std::string error;
+    EXPECT_EQ(Open({.hidden = true}, &error), nullptr);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
 
 } // namespace

@@ -21,6 +21,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Fail(error, "SDL video did not start");
     w->videoStarted_ = true;
+    const std::string driver = w->videoDriver();
+    if (!options.allowOffscreen && (driver == "offscreen" || driver == "dummy")) {
+        if (error) *error = "no display (SDL video driver '" + driver + "')";
+        return nullptr;
+    }
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
 
     SDL_GL_ResetAttributes();

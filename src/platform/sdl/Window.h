@@ -23,12 +23,15 @@ struct WindowOptions {
     bool resizable = true;
     /// Created hidden (tests and offscreen use).
     bool hidden = false;
+    /// Accepts SDL's offscreen or dummy video driver. SDL falls back to them by itself when
+    /// there is no display; unless this is set, that counts as no display and Create fails.
+    bool allowOffscreen = false;
 };
 
 class Window {
 public:
     /// Starts SDL video, opens the window and makes its GL ES 3.0 context current. nullptr, with
-    /// `error` set when given, when there is no display or no such context.
+    /// `error` set when given, when there is no display (see allowOffscreen) or no such context.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
     ~Window();
     Window(const Window&) = delete;
