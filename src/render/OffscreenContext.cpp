@@ -23,10 +23,11 @@ bool OffscreenContext::Init(int width, int height) {
     }
     // Without this SDL tries x11 and wayland first and fails on a machine with no display.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // Reference-counted, so a window backend that started video keeps working after Shutdown.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(std::string("SDL video: ") + SDL_GetError());
-    videoStarted_ = true;
-
+    // Video and the GL driver stay up for the life of the process once started (SDL counts the
+    // start, so a window backend's own start and stop are unaffected). Mesa keeps global caches
+    // that stopping would strand with every context, which leak checkers then report.
+    static const bool videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!videoStarted) return Fail(std::string("SDL video with GL ES: ") + SDL_GetError());
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -70,8 +71,6 @@ void OffscreenContext::Shutdown() {
     context_ = nullptr;
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     window_ = nullptr;
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    videoStarted_ = false;
     width_ = height_ = 0;
 }
 

@@ -43,7 +43,6 @@ private:
 
     void* window_ = nullptr;  // SDL_Window*
     void* context_ = nullptr; // SDL_GLContext
-    bool videoStarted_ = false;
     unsigned fbo_ = 0;
     unsigned colour_ = 0;
     unsigned depth_ = 0;
