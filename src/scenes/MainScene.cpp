@@ -100,7 +100,7 @@ void BuildFlow(Scene& s, BuildState& st) {
 
     GameObject& sound = s.CreateObject("Sound");
     auto& music = sound.AddComponent<engine::AudioSource>();
-    music.clip = MakeMelody("Music", {262, 330, 392, 523, 392, 330}, 0.25f);
+    music.clip = GameMusic(false);
     music.loop = true;
     music.volume = 0.5f;
     music.playOnAwake = true;
@@ -111,8 +111,12 @@ void BuildFlow(Scene& s, BuildState& st) {
     for (int i = 0; i < 3; ++i) {
         GameObject& ambient = s.CreateObject("Rate" + std::to_string(i + 1), &sound.transform());
         auto& src = ambient.AddComponent<engine::AudioSource>();
-        src.clip = MakeSound("Ambient" + std::to_string(i + 1), Wave::Noise, 0.0f, 1.0f, 0.0f,
-                             static_cast<std::uint32_t>(i + 7));
+        // Made once per process: the run scene is rebuilt at every restart.
+        static const std::shared_ptr<const engine::AudioClip> kAmbient[3] = {
+            MakeSound("Ambient1", Wave::Noise, 0.0f, 1.0f, 0.0f, 7),
+            MakeSound("Ambient2", Wave::Noise, 0.0f, 1.0f, 0.0f, 8),
+            MakeSound("Ambient3", Wave::Noise, 0.0f, 1.0f, 0.0f, 9)};
+        src.clip = kAmbient[i];
         src.loop = true;
         src.volume = 0.15f;
         src.playOnAwake = true;
@@ -122,15 +126,15 @@ void BuildFlow(Scene& s, BuildState& st) {
     manager.rate2 = rates[1];
     manager.rate3 = rates[2];
     manager.musicClips = {
-        {MakeSound("Swipe", Wave::Sweep, 900.0f, 0.12f, 300.0f), "Swipe", 0.75f},
-        {MakeSound("Hit", Wave::Noise, 0.0f, 0.25f, 0.0f, 3), "Hit", 0.9f},
-        {MakeSound("Jump", Wave::Sweep, 300.0f, 0.18f, 800.0f), "Jump", 0.75f},
-        {MakeSound("Zomb", Wave::Square, 110.0f, 0.6f), "Zomb", 0.75f},
-        {MakeSound("Coin", Wave::Sine, 1320.0f, 0.1f), "Coin", 0.6f},
-        {MakeSound("Power", Wave::Sweep, 400.0f, 0.4f, 1200.0f), "Power", 0.75f},
-        {MakeSound("Life", Wave::Sine, 660.0f, 0.35f), "Life", 0.75f},
-        {MakeSound("Item", Wave::Square, 880.0f, 0.15f), "Item", 0.6f},
-        {MakeSound("Push", Wave::Sine, 520.0f, 0.12f), "Push", 0.75f},
+        {GameSound("Swipe"), "Swipe", 0.75f},
+        {GameSound("Hit"), "Hit", 0.9f},
+        {GameSound("Jump"), "Jump", 0.75f},
+        {GameSound("Zomb"), "Zomb", 0.75f},
+        {GameSound("Coin"), "Coin", 0.6f},
+        {GameSound("Power"), "Power", 0.75f},
+        {GameSound("Life"), "Life", 0.75f},
+        {GameSound("Item"), "Item", 0.6f},
+        {GameSound("Push"), "Push", 0.75f},
     };
 }
 

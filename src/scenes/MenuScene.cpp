@@ -531,14 +531,14 @@ void BuildUi(Scene& s, BuildState& st) {
 void BuildSound(Scene& s, BuildState& st) {
     GameObject& sound = s.CreateObject("Sound");
     auto& music = sound.AddComponent<engine::AudioSource>();
-    music.clip = MakeMelody("MenuMusic", {392, 440, 523, 440, 392, 330}, 0.3f);
+    music.clip = GameMusic(true);
     music.loop = true;
     music.volume = 0.5f;
     music.playOnAwake = true;
     auto& manager = sound.AddComponent<AudiosManager>();
     manager.isMainMenu = true;
     manager.sourcebg = &music;
-    manager.musicClips = {{MakeSound("Push", Wave::Sine, 520.0f, 0.12f), "Push", 0.75f}};
+    manager.musicClips = {{GameSound("Push"), "Push", 0.75f}};
     // The sound buttons act on the same source, so muting in the menu also silences its effects.
     st.menu->bAudio = &music;
 }

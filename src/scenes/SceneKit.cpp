@@ -1,5 +1,9 @@
 #include "scenes/SceneKit.h"
 
+#include <map>
+
+#include "content/Sounds.h"
+
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -101,20 +105,17 @@ std::shared_ptr<const engine::AudioClip> MakeSound(const std::string& name, Wave
     return clip;
 }
 
-std::shared_ptr<const engine::AudioClip> MakeMelody(const std::string& name, const std::initializer_list<float>& notes,
-                                                    float noteSeconds) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = name;
-    const int per = std::max(1, static_cast<int>(noteSeconds * static_cast<float>(clip->sampleRate)));
-    for (float f : notes) {
-        for (int i = 0; i < per; ++i) {
-            const double t = static_cast<double>(i) / clip->sampleRate;
-            const float env = 1.0f - static_cast<float>(i) / static_cast<float>(per);
-            const double v = std::sin(2.0 * std::numbers::pi * f * t) * env * 6000.0;
-            clip->samples.push_back(static_cast<std::int16_t>(v));
-        }
-    }
-    return clip;
+std::shared_ptr<const engine::AudioClip> GameSound(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(std::string(name), content::MakeSound(name)).first;
+    return it->second;
+}
+
+std::shared_ptr<const engine::AudioClip> GameMusic(bool menu) {
+    static const auto menuMusic = content::MakeMusic(content::MusicScene::Menu);
+    static const auto runMusic = content::MakeMusic(content::MusicScene::Run);
+    return menu ? menuMusic : runMusic;
 }
 
 } // namespace scenes

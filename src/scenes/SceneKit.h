@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -46,8 +47,10 @@ std::shared_ptr<const engine::AudioClip> MakeSound(const std::string& name, Wave
                                                    float seconds, float endFrequency = 0.0f,
                                                    std::uint32_t seed = 1);
 
-/// A looping clip: a few notes of `notes` (Hz) played one after another, `noteSeconds` each.
-std::shared_ptr<const engine::AudioClip> MakeMelody(const std::string& name, const std::initializer_list<float>& notes,
-                                                    float noteSeconds);
+/// The game's sound effect `name`, synthesized once per process and shared afterwards (scenes
+/// are rebuilt at every restart); nullptr for a name the game has no sound for.
+std::shared_ptr<const engine::AudioClip> GameSound(std::string_view name);
+/// The looping music of the menu (`menu` true) or of the run, made once per process.
+std::shared_ptr<const engine::AudioClip> GameMusic(bool menu);
 
 } // namespace scenes
