@@ -161,7 +161,7 @@ inline void WriteSeedValues() {
         ProtectedPrefs::SetString("Filler" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
 }
 
-/// The seed values that do not read back; empty when all do.
+/// Names of the values written by WriteSeedValues that do not read back; empty when all do.
 inline std::string CheckSeedValues() {
     std::string wrong;
     if (ProtectedPrefs::GetInt("Coins", -1) != 300) wrong += " Coins";
