@@ -22,7 +22,7 @@ using namespace engine;
 namespace {
 
 // Keeps the GL driver libraries loaded after SDL lets them go, so that the leak checker can name
-// Mesa's own small leaks (see lsan.supp) instead of reporting them from an unknown module.
+// Mesa's own small leaks (see tests/support/mesa-lsan.supp) instead of reporting them from an unknown module.
 int PinDriver(dl_phdr_info* info, std::size_t, void*) {
     const std::string name = info->dlpi_name ? info->dlpi_name : "";
     for (const char* part : {"libEGL", "_dri.so", "libgallium", "libLLVM"}) {
