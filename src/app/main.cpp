@@ -1,6 +1,6 @@
 // blockrun: the program. `blockrun prefs ...` reads and edits the saved data; `--headless`
-// steps the game without a window; with no arguments the game would open its window, which
-// this build does not have yet, so it runs the headless demo instead.
+// steps the game without a window; with no arguments the game opens its window, or, without a
+// display, says so in one line and runs the headless demo instead.
 
 #include <exception>
 #include <iostream>
@@ -9,6 +9,9 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#ifdef BLOCKRUN_WINDOW
+#include "app/WindowRun.h"
+#endif
 #include "persistence/PrefsCommand.h"
 #include "scenes/Scenes.h"
 
@@ -22,10 +25,17 @@ int main(int argc, char** argv) {
     if (!parsed.run) return parsed.exitCode;
     try {
         if (!options.headless) {
+            std::string why = "this build has no window";
+#ifdef BLOCKRUN_WINDOW
+            switch (app::RunWindow(options.dataDir, scenes::RegisterScenes, why)) {
+            case app::WindowResult::Played: return 0;
+            case app::WindowResult::Failed: std::cerr << "blockrun: " << why << '\n'; return 1;
+            case app::WindowResult::NoDisplay: break;
+            }
+#endif
             app::Options demo = app::DemoOptions();
             demo.dataDir = options.dataDir;
-            std::cout << "blockrun: the game window is not built yet; running the headless demo instead "
-                         "(autoplay, "
+            std::cout << "blockrun: no window (" << why << "); running the headless demo instead (autoplay, "
                       << app::kDefaultRunSeconds << " s, report in " << app::kDemoReportFile << ")\n";
             return app::RunHeadless(demo, scenes::RegisterScenes, std::cout, std::cerr);
         }
