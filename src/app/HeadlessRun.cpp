@@ -192,6 +192,9 @@ void HeadlessRun::StepFrame() {
     services_->loop.Step(1.0f / static_cast<float>(options_.fps));
     ++frames_;
     Sample();
+    if (observer_) {
+        if (engine::Scene* active = services_->scenes.activeScene()) observer_(frames_, *active);
+    }
 }
 
 void HeadlessRun::Sample() {
@@ -255,8 +258,10 @@ RunReport HeadlessRun::Report() const {
 }
 
 int RunHeadless(const Options& options, const HeadlessRun::SceneRegistrar& registrar, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err,
+                const HeadlessRun::FrameObserver& observer) {
     HeadlessRun run(options, registrar);
+    run.SetFrameObserver(observer);
     const HeadlessRun::OpenResult opened = run.Open();
     if (!opened.ok()) {
         err << "blockrun: " << opened.error << '\n';

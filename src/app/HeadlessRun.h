@@ -44,6 +44,9 @@ public:
     /// recording audio backend, resets the run state and loads the scene. Saved data may be
     /// changed between Open and the first frame (the scene reads it on its first frame).
     OpenResult Open();
+    /// Called after each stepped frame with its number (from 1) and the active scene.
+    using FrameObserver = std::function<void(std::int64_t frame, engine::Scene& scene)>;
+    void SetFrameObserver(FrameObserver observer) { observer_ = std::move(observer); }
     /// Steps one frame.
     void StepFrame();
     /// Steps the remaining frames of the run (stops early when the program is asked to quit)
@@ -69,6 +72,7 @@ private:
 
     Options options_;
     SceneRegistrar registrar_;
+    FrameObserver observer_;
     std::unique_ptr<Services> services_;
     std::filesystem::path dataDir_;
     std::int64_t frames_ = 0;
@@ -88,6 +92,7 @@ private:
 /// report when asked. Returns the exit status (0, 1 when the run or the report failed, 2 for a
 /// bad request).
 int RunHeadless(const Options& options, const HeadlessRun::SceneRegistrar& registrar, std::ostream& out,
-                std::ostream& err);
+                std::ostream& err,
+                const HeadlessRun::FrameObserver& observer = {});
 
 } // namespace app

@@ -61,6 +61,15 @@ Options DemoOptions() {
     return o;
 }
 
+std::filesystem::path Options::ScreenshotPath(std::int64_t frame) const {
+    if (!screenshot) return {};
+    if (screenshotAt.size() <= 1) return *screenshot;
+    std::filesystem::path p = *screenshot;
+    const std::string ext = p.extension().string();
+    p.replace_filename(p.stem().string() + "-" + std::to_string(frame) + ext);
+    return p;
+}
+
 const char* VersionText() { return "blockrun " BLOCKRUN_VERSION; }
 
 ParseResult ParseOptions(const std::vector<std::string>& args, Options& options, std::ostream& out,
@@ -111,6 +120,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     runOptions.push_back(cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot steer (and take revives)"));
     runOptions.push_back(cli.add_option("--report", reportFile, "Write a JSON report of the run to FILE at the end")
                              ->type_name("FILE"));
+    std::string screenshot;
+    runOptions.push_back(cli.add_option("--screenshot", screenshot, "Write an offscreen PNG screenshot of the run")
+                             ->type_name("FILE.png"));
+    runOptions.push_back(cli.add_option("--screenshot-at", o.screenshotAt,
+                                        "Frame of a screenshot (repeatable; default: the last frame)")
+                             ->type_name("FRAME")
+                             ->check(CLI::Range(std::int64_t{1}, kMaxFrames))
+                             ->take_all());
     std::string now;
     runOptions.push_back(
         cli.add_option("--now", now, "Local date and time seen instead of the device clock")->type_name("YYYY-MM-DDTHH:MM:SS"));
@@ -145,6 +162,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
         if (dataDir.empty()) return fail("--data-dir must not be empty");
         o.dataDir = std::filesystem::path(dataDir);
     }
+    if (!screenshot.empty()) o.screenshot = std::filesystem::path(screenshot);
+    if (!o.screenshotAt.empty() && !o.screenshot) return fail("--screenshot-at needs --screenshot FILE.png");
     if (!now.empty()) {
         if (!engine::ClockFixed::Parse(now)) return fail("--now: expected a real YYYY-MM-DDTHH:MM:SS, got \"" + now + "\"");
         o.now = now;

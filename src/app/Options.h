@@ -45,6 +45,13 @@ struct Options {
     std::optional<std::string> now;
     /// Installs the development host activity, which logs every call (--dev-host).
     bool devHost = false;
+    /// Offscreen screenshots of the run, PNG (--screenshot FILE.png), at the frames of
+    /// `screenshotAt` (--screenshot-at FRAME, repeatable; the last frame when none is given).
+    std::optional<std::filesystem::path> screenshot;
+    std::vector<std::int64_t> screenshotAt;
+    /// Where the screenshot of `frame` goes: `screenshot` itself for a single frame, otherwise
+    /// the frame number added before the extension (shot.png → shot-120.png).
+    std::filesystem::path ScreenshotPath(std::int64_t frame) const;
     /// How the rewarded-video stand-in answers: "ready", "not-ready" or "fail" (--video).
     std::string video = "ready";
 

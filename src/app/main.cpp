@@ -2,6 +2,7 @@
 // steps the game without a window; with no arguments the game opens its window, or, without a
 // display, says so in one line and runs the headless demo instead.
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/Options.h"
 #ifdef BLOCKRUN_WINDOW
 #include "app/WindowRun.h"
+#include "render/HeadlessCapture.h"
 #endif
 #include "persistence/PrefsCommand.h"
 #include "scenes/Scenes.h"
@@ -39,7 +41,33 @@ int main(int argc, char** argv) {
                       << app::kDefaultRunSeconds << " s, report in " << app::kDemoReportFile << ")\n";
             return app::RunHeadless(demo, scenes::RegisterScenes, std::cout, std::cerr);
         }
-        return app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr);
+        if (!options.screenshot) return app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr);
+#ifdef BLOCKRUN_WINDOW
+        // Screenshots are drawn offscreen at the input's screen size after the frames asked for.
+        render::HeadlessCapture capture;
+        std::string error;
+        if (!capture.Init(options.screenWidth, options.screenHeight, &error)) {
+            std::cerr << "blockrun: cannot render screenshots: " << error << '\n';
+            return 1;
+        }
+        std::vector<std::int64_t> at = options.screenshotAt;
+        if (at.empty()) at.push_back(options.FrameCount());
+        int failures = 0;
+        auto shoot = [&](std::int64_t frame, engine::Scene& scene) {
+            if (std::find(at.begin(), at.end(), frame) == at.end()) return;
+            const std::string path = options.ScreenshotPath(frame).string();
+            std::string why;
+            if (!capture.RenderFrame(scene) || !capture.Save(path, &why)) {
+                std::cerr << "blockrun: screenshot " << path << " failed: " << why << '\n';
+                ++failures;
+            }
+        };
+        const int status = app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr, shoot);
+        return status != 0 ? status : failures > 0 ? 1 : 0;
+#else
+        std::cerr << "blockrun: this build has no renderer for --screenshot\n";
+        return 1;
+#endif
     } catch (const std::exception& e) {
         std::cerr << "blockrun: the run failed: " << e.what() << '\n';
         return 1;

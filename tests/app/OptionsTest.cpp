@@ -51,6 +51,14 @@ TEST(Options, ReadsEveryHeadlessSetting) {
     EXPECT_EQ(*menu.options.now, "2026-12-31T23:59:59");
     EXPECT_TRUE(menu.options.devHost);
     EXPECT_EQ(menu.options.video, "not-ready");
+
+    // One screenshot keeps its name; several get their frame number before the extension.
+    Parsed shots = Parse({"--headless", "--screenshot", "out/run.png", "--screenshot-at", "60"});
+    ASSERT_TRUE(shots.result.run) << shots.err;
+    EXPECT_EQ(shots.options.ScreenshotPath(60), "out/run.png");
+    shots = Parse({"--headless", "--screenshot", "out/run.png", "--screenshot-at", "60", "--screenshot-at", "400"});
+    ASSERT_TRUE(shots.result.run) << shots.err;
+    EXPECT_EQ(shots.options.ScreenshotPath(400), "out/run-400.png");
 }
 
 TEST(Options, DefaultsAndSecondsToFrames) {
@@ -113,6 +121,8 @@ TEST(Options, RejectsBadCommandLines) {
         {"--headless", "--now", "2026-02-30T10:00:00"},        // no such day
         {"--headless", "--now", "2026-12-22 10:00:00"},        // not the T form
         {"--headless", "--video", "maybe"},
+        {"--headless", "--screenshot-at", "5"},                // a frame but no file
+        {"--headless", "--screenshot", "a.png", "--screenshot-at", "0"},
         {"--bogus"},
     };
     for (const auto& args : bad) {
