@@ -67,8 +67,11 @@ void BuildWorld(Scene& s, BuildState& st) {
 void BuildCharacter(Scene& s, BuildState& st) { st.runner = BuildRunner(s, st.materials); }
 
 void BuildCameraAndActors(Scene& s, BuildState& st) {
-    GameObject& rig = MakeNode(s, "CameraRig", nullptr, {0.0f, runner::kRestY + 2.6f, -5.0f});
-    rig.AddComponent<CameraPos>();
+    // High enough above the chaser, which runs 1.5 units behind the character, to see over it.
+    GameObject& rig = MakeNode(s, "CameraRig", nullptr, {0.0f, runner::kRestY + 3.6f, -5.0f});
+    auto& follow = rig.AddComponent<CameraPos>();
+    follow.startPos = {0.0f, 3.6f, -5.0f};
+    follow.angle = 25.0f;
     GameObject& shaken = MakeNode(s, "CameraShake", &rig.transform());
     shaken.AddComponent<CameraShake>();
     GameObject& cam = MakeNode(s, "MainCamera", &shaken.transform());
@@ -78,13 +81,13 @@ void BuildCameraAndActors(Scene& s, BuildState& st) {
     s.SetMainCamera(&cam);
 
     GameObject& zombie = MakeNode(s, "Zombie", nullptr, {0.0f, runner::kRestY, -5.0f});
-    GameObject& body = MakeBox(s, "ZombieBody", &zombie.transform(), {0.0f, 1.1f, 0.0f}, {0.7f, 1.5f, 0.45f},
+    GameObject& body = MakeBox(s, "ZombieBody", &zombie.transform(), {0.0f, 0.9f, 0.0f}, {0.55f, 1.1f, 0.4f},
                                {0.35f, 0.6f, 0.3f, 1.0f}, st.materials.actor);
     auto run = std::make_shared<engine::AnimationClip>("ZombieRun", 0.5f, engine::WrapMode::Loop);
-    run->AddPositionKeys("ZombieBody", {{0.0f, {0, 1.1f, 0}}, {0.25f, {0, 1.2f, 0}}, {0.5f, {0, 1.1f, 0}}});
+    run->AddPositionKeys("ZombieBody", {{0.0f, {0, 0.9f, 0}}, {0.25f, {0, 1.0f, 0}}, {0.5f, {0, 0.9f, 0}}});
     run->AddEulerKeys("ZombieBody", {{0.0f, {10, 0, -5}}, {0.25f, {10, 0, 5}}, {0.5f, {10, 0, -5}}});
     auto attack = std::make_shared<engine::AnimationClip>("ZombieAttack", 0.8f, engine::WrapMode::Loop);
-    attack->AddPositionKeys("ZombieBody", {{0.0f, {0, 1.1f, 0}}, {0.4f, {0, 1.1f, 0.4f}}, {0.8f, {0, 1.1f, 0}}});
+    attack->AddPositionKeys("ZombieBody", {{0.0f, {0, 0.9f, 0}}, {0.4f, {0, 0.9f, 0.4f}}, {0.8f, {0, 0.9f, 0}}});
     attack->AddEulerKeys("ZombieBody", {{0.0f, {0, 0, 0}}, {0.4f, {35, 0, 0}}, {0.8f, {0, 0, 0}}});
     auto& anim = zombie.AddComponent<engine::Animation>();
     anim.AddClip(run);
