@@ -2,7 +2,11 @@
 // missed days, a clock moved back, the turn of the year and of midnight, saved dates that do not
 // parse, the announcement's timing, and the online-time mode with its fallback.
 
+#include <chrono>
+#include <optional>
+
 #include "MetaFixture.h"
+#include "platform/Random.h"
 #include "platform/WebGet.h"
 
 namespace {
@@ -175,6 +179,43 @@ TEST_F(DailyGiftOnlineTest, FailedRequestShowsTheMessageAndFallsBackToTheDeviceC
         EXPECT_EQ(gift->giftText->text, "错误: 没有网络连接") << bad.body;
         EXPECT_FALSE(gift->CanUserGetGift); // the device clock says: already given today
     }
+}
+
+} // namespace
+
+namespace {
+
+// A random walk of menu visits with the clock jumping forward and back: each visit pays what an
+// independent model of the ladder says — nothing on the day of the last gift, the next step
+// the day after it, and the first step after a gap or a clock moved back.
+TEST_F(DailyGiftTest, RandomWalkOfVisitsFollowsTheLadderAndNeverPaysTwiceOnTheGiftDay) {
+    constexpr int kLadder[5] = {300, 900, 1500, 2000, 5000};
+    engine::Random::Seed(20261222);
+    auto when = *engine::ClockFixed::Parse("2026-12-22T10:00:00");
+    std::optional<std::chrono::local_days> lastGift;
+    int step = 0;
+    int gifts = 0;
+    for (int visit = 0; visit < 1000; ++visit) {
+        // Mostly a few hours to two days on, sometimes back by up to three days.
+        const int hours =
+            engine::Random::Range(0, 10) < 8 ? engine::Random::Range(1, 49) : -engine::Random::Range(1, 73);
+        when += std::chrono::hours(hours);
+        clock.Set(when);
+        const std::chrono::local_days today = std::chrono::floor<std::chrono::days>(when);
+        int expected = 0;
+        if (!lastGift || *lastGift != today) {
+            if (!lastGift || *lastGift + std::chrono::days(1) != today) step = 0;
+            expected = kLadder[step];
+            step = (step + 1) % 5;
+            lastGift = today;
+        }
+        const std::int32_t before = Get("Coins");
+        Visit();
+        const std::int32_t paid = Get("Coins") - before;
+        ASSERT_EQ(paid, expected) << "visit " << visit << " after moving the clock " << hours << " h";
+        gifts += paid > 0 ? 1 : 0;
+    }
+    EXPECT_GT(gifts, 300); // the walk really pays, not only refuses
 }
 
 } // namespace
