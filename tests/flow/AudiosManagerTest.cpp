@@ -8,7 +8,7 @@
 #include "persistence/ProtectedPrefs.h"
 #include "platform/MemorySettingsStore.h"
 #include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -21,18 +21,8 @@ std::shared_ptr<const AudioClip> Clip(const char* name) {
     return c;
 }
 
-class AudiosManagerTest : public testing_support::EngineFixture {
+class AudiosManagerTest : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        SettingsStore::SetCurrent(&store);
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        SettingsStore::SetCurrent(nullptr);
-    }
 
     /// A scene with a camera, the background source, three further sources and a manager whose
     /// list is `names` (volumes 0.5, 0.6, ...).
@@ -64,7 +54,6 @@ protected:
         return *manager;
     }
 
-    MemorySettingsStore store;
     AudiosManager* manager = nullptr;
 };
 

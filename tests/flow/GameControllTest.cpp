@@ -8,25 +8,14 @@
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class GameControllTest : public testing_support::EngineFixture {
+class GameControllTest : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        SettingsStore::SetCurrent(&store);
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        itemAbsorb::ResetStatics();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        SettingsStore::SetCurrent(nullptr);
-    }
     void Build() {
         scenes.Register(1, "main", {[this](Scene& s) {
                             GameObject& hud = s.CreateObject("HUD");
@@ -58,7 +47,6 @@ protected:
         Step(1);
     }
 
-    MemorySettingsStore store;
     GameControll* gc = nullptr;
     UiImage* button = nullptr;
 };

@@ -15,7 +15,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -28,19 +28,8 @@ std::shared_ptr<const AudioClip> Clip(const char* name) {
     return c;
 }
 
-class RunnerTest : public testing_support::EngineFixture {
+class RunnerTest : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        SettingsStore::SetCurrent(&store);
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        itemAbsorb::ResetStatics();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        SettingsStore::SetCurrent(nullptr);
-    }
 
     /// A flat floor (top at y 0) and the character on it; `extra` adds obstacles.
     void Build(std::function<void(Scene&)> extra = {}) {
@@ -94,7 +83,6 @@ protected:
         input.Add({f + 2, ScriptedInput::Kind::Release, glm::vec2(540, 900) + delta});
     }
 
-    MemorySettingsStore store;
     Controller* runner = nullptr;
     GameObject* player = nullptr;
     AnimationManager* animation = nullptr;

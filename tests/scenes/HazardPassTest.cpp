@@ -13,7 +13,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/TrackTemplates.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "world/CameraShake.h"
 #include "world/Generation.h"
 
@@ -30,21 +30,12 @@ struct PassCase {
     bool survives;
 };
 
-class HazardPassTest : public testing_support::EngineFixture, public ::testing::WithParamInterface<PassCase> {
+class HazardPassTest : public testing_support::GameFixture, public ::testing::WithParamInterface<PassCase> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        SettingsStore::SetCurrent(&store);
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        itemAbsorb::ResetStatics();
+        GameFixture::SetUp();
         CameraShake::ResetStatics();
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        SettingsStore::SetCurrent(nullptr);
-    }
-    MemorySettingsStore store;
 };
 
 TEST_P(HazardPassTest, RunnerMeetsTheFirstMiddleLaneHazard) {

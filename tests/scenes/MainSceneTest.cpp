@@ -17,7 +17,7 @@
 #include "scenes/SceneError.h"
 #include "scenes/Scenes.h"
 #include "scenes/TrackTemplates.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "world/CameraShake.h"
 #include "world/Generation.h"
 
@@ -25,22 +25,14 @@ using namespace engine;
 
 namespace {
 
-class MainSceneTest : public testing_support::EngineFixture {
+class MainSceneTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        SettingsStore::SetCurrent(&store);
-        ResetRunState();
+        GameFixture::SetUp();
+        CameraShake::ResetStatics();
     }
     void TearDown() override {
-        EngineFixture::TearDown();
-        SettingsStore::SetCurrent(nullptr);
-        ResetRunState();
-    }
-    static void ResetRunState() {
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        itemAbsorb::ResetStatics();
+        GameFixture::TearDown();
         CameraShake::ResetStatics();
     }
     Scene& LoadMain() {
@@ -57,7 +49,6 @@ protected:
         return false;
     }
 
-    MemorySettingsStore store;
 };
 
 TEST_F(MainSceneTest, BuildsRegistersAndPassesItsChecks) {

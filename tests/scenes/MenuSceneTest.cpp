@@ -30,36 +30,28 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SceneError.h"
 #include "scenes/Scenes.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "world/CameraShake.h"
 
 using namespace engine;
 
 namespace {
 
-class MenuSceneTest : public testing_support::EngineFixture {
+class MenuSceneTest : public testing_support::GameFixture {
 protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    SettingsStore::SetCurrent(&store);
+    GameFixture::SetUp();
+    CameraShake::ResetStatics();
     ProtectedPrefs::SetDeviceId("menu-scene-test-device");
     LocalDate::SetLocaleOverride("en_US");
     Clock::SetCurrent(&clock);
-    ResetRunState();
   }
   void TearDown() override {
-    EngineFixture::TearDown();
-    SettingsStore::SetCurrent(nullptr);
+    GameFixture::TearDown();
+    CameraShake::ResetStatics();
     ProtectedPrefs::ResetDeviceId();
     LocalDate::SetLocaleOverride(std::nullopt);
     Clock::SetCurrent(nullptr);
-    ResetRunState();
-  }
-  static void ResetRunState() {
-    Controller::ResetStatics();
-    GameControll::ResetStatics();
-    itemAbsorb::ResetStatics();
-    CameraShake::ResetStatics();
   }
   Scene &LoadMenu() {
     scenes::RegisterScenes(scenes);
@@ -80,7 +72,6 @@ protected:
     }
   }
 
-  MemorySettingsStore store;
   ClockFixed clock{*ClockFixed::At(2026, 12, 22, 10, 30)};
 };
 
