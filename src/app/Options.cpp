@@ -84,61 +84,70 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     cli.set_version_flag("--version", VersionText(), "Show the version and exit");
 
     auto* headless = cli.add_flag("--headless", o.headless, "Step the game with a fixed frame time, no window");
-    std::vector<CLI::Option*> runOptions;
-    runOptions.push_back(cli.add_option("--scene", o.scene, "Scene to run (default: main)")->type_name("NAME"));
-    runOptions.push_back(cli.add_option("--fps", o.fps, "Frames per second; each frame lasts 1/N s (default: 60)")
-                             ->type_name("N")
-                             ->check(CLI::Range(kMinFps, kMaxFps)));
+    // Options of a headless run only; the rest also apply to the window.
+    std::vector<CLI::Option*> headlessOnly;
+    headlessOnly.push_back(cli.add_option("--scene", o.scene, "Scene to run (default: main)")->type_name("NAME"));
+    headlessOnly.push_back(cli.add_option("--fps", o.fps, "Frames per second; each frame lasts 1/N s (default: 60)")
+                               ->type_name("N")
+                               ->check(CLI::Range(kMinFps, kMaxFps)));
     std::int64_t frames = 0;
     double seconds = 0.0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Number of frames to step")
+    auto* framesOpt = cli.add_option("--frames", frames, "Number of frames to step; a window closes after N frames")
                           ->type_name("N")
                           ->check(CLI::Range(std::int64_t{0}, kMaxFrames));
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Seconds to step (at --fps; default: 10)")
-                           ->type_name("S")
-                           ->check(CLI::Range(0.0, static_cast<double>(kMaxFrames) / kMaxFps));
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Seconds to step (at --fps; default: 10); a window closes after S seconds")
+            ->type_name("S")
+            ->check(CLI::Range(0.0, static_cast<double>(kMaxFrames) / kMaxFps));
     framesOpt->excludes(secondsOpt);
-    runOptions.push_back(framesOpt);
-    runOptions.push_back(secondsOpt);
     // Read as text: CLI11 would wrap a negative seed round to a huge unsigned one.
     std::string seed;
-    runOptions.push_back(
+    headlessOnly.push_back(
         cli.add_option("--seed", seed, "Seed of the random source, 0 or more (default: 1)")->type_name("N"));
-    std::string dataDir, inputFile, size, reportFile;
+    std::string dataDir, inputFile, size, reportFile, timingFile;
     std::vector<std::string> presses;
     auto* dataDirOpt =
         cli.add_option("--data-dir", dataDir, "Data directory for the saved data (prefs.sqlite)")->type_name("DIR");
-    runOptions.push_back(
+    headlessOnly.push_back(
         cli.add_option("--input", inputFile, "Scripted pointer: one 'FRAME press|move|release X Y' a line")
             ->type_name("FILE"));
-    runOptions.push_back(
-        cli.add_option("--size", size, "Screen size in pixels for the input (default: 1080x1920)")->type_name("WxH"));
-    runOptions.push_back(cli.add_option("--press", presses,
-                                        "Press the button bound to operation NAME at frame FRAME (repeatable)")
-                             ->type_name("NAME@FRAME")
-                             ->take_all());
-    runOptions.push_back(cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot steer (and take revives)"));
-    runOptions.push_back(cli.add_option("--report", reportFile, "Write a JSON report of the run to FILE at the end")
-                             ->type_name("FILE"));
+    cli.add_option("--size", size,
+                   "Window size (default: 540x960); with --headless the screen size the input and screenshots "
+                   "see (default: 1080x1920)")
+        ->type_name("WxH");
+    auto* fullscreenOpt =
+        cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen at the desktop's resolution");
+    fullscreenOpt->excludes(headless);
+    cli.add_option("--press", presses, "Press the button bound to operation NAME at frame FRAME (repeatable)")
+        ->type_name("NAME@FRAME")
+        ->take_all();
+    cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot steer (and take revives)");
+    headlessOnly.push_back(cli.add_flag("--soak", o.soak,
+                                        "Restart after each game over and sample resident memory every minute"));
+    auto* timingOpt = cli.add_option("--timing", timingFile,
+                   "Write start-up and frame times as JSON to FILE at the end: to the first menu frame, from Play "
+                   "to the first run frame, frame times after the first second")
+        ->type_name("FILE");
+    headlessOnly.push_back(cli.add_option("--report", reportFile, "Write a JSON report of the run to FILE at the end")
+                               ->type_name("FILE"));
     std::string screenshot;
-    runOptions.push_back(cli.add_option("--screenshot", screenshot, "Write an offscreen PNG screenshot of the run")
-                             ->type_name("FILE.png"));
-    runOptions.push_back(cli.add_option("--screenshot-at", o.screenshotAt,
-                                        "Frame of a screenshot (repeatable; default: the last frame)")
-                             ->type_name("FRAME")
-                             ->check(CLI::Range(std::int64_t{1}, kMaxFrames))
-                             ->take_all());
+    headlessOnly.push_back(cli.add_option("--screenshot", screenshot, "Write an offscreen PNG screenshot of the run")
+                               ->type_name("FILE.png"));
+    headlessOnly.push_back(cli.add_option("--screenshot-at", o.screenshotAt,
+                                          "Frame of a screenshot (repeatable; default: the last frame)")
+                               ->type_name("FRAME")
+                               ->check(CLI::Range(std::int64_t{1}, kMaxFrames))
+                               ->take_all());
     std::string now;
-    runOptions.push_back(
+    headlessOnly.push_back(
         cli.add_option("--now", now, "Local date and time seen instead of the device clock")->type_name("YYYY-MM-DDTHH:MM:SS"));
-    runOptions.push_back(cli.add_flag("--dev-host", o.devHost,
-                                      "Use a development host activity that logs each call and grants coin rewards"));
-    runOptions.push_back(cli.add_option("--video", o.video,
-                                        "How the rewarded-video stand-in answers: ready, not-ready or fail "
-                                        "(default: ready)")
-                             ->type_name("MODE"));
-    // Everything but the data directory only means something for a headless run.
-    for (CLI::Option* opt : runOptions) opt->needs(headless);
+    headlessOnly.push_back(cli.add_flag("--dev-host", o.devHost,
+                                        "Use a development host activity that logs each call and grants coin rewards"));
+    headlessOnly.push_back(cli.add_option("--video", o.video,
+                                          "How the rewarded-video stand-in answers: ready, not-ready or fail "
+                                          "(default: ready)")
+                               ->type_name("MODE"));
+    for (CLI::Option* opt : headlessOnly) opt->needs(headless);
 
     // CLI11 takes a vector in reverse order.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -172,9 +181,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
         return fail("--video: expected ready, not-ready or fail, got \"" + o.video + "\"");
     if (!inputFile.empty()) o.inputFile = std::filesystem::path(inputFile);
     if (!reportFile.empty()) o.reportFile = std::filesystem::path(reportFile);
+    if (timingOpt->count() > 0) {
+        if (timingFile.empty()) return fail("--timing must not be empty");
+        o.timingFile = std::filesystem::path(timingFile);
+    }
     if (!size.empty()) {
         std::string error;
         if (!ParseScreenSize(size, o.screenWidth, o.screenHeight, error)) return fail(error);
+        o.windowWidth = o.screenWidth;
+        o.windowHeight = o.screenHeight;
     }
     if (o.scene.empty()) return fail("--scene must not be empty");
     if (!seed.empty()) {

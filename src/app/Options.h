@@ -1,6 +1,6 @@
 #pragma once
-// The command line of the program: the headless run's settings, the demo that runs when no
-// window can be opened, and the usual --help and --version. `blockrun prefs ...` is handled
+// The command line of the program: the window's and the headless run's settings, the demo that
+// runs when no window can be opened, and the usual --help and --version. `blockrun prefs ...` is handled
 // before these options are looked at (see main.cpp).
 
 #include <cstdint>
@@ -23,8 +23,10 @@ struct Options {
     /// Frames per second of game time; each frame lasts 1/fps seconds (--fps).
     int fps = 60;
     /// Number of frames to step (--frames); wins over `seconds` (the two exclude each other).
+    /// A window closes after this many frames.
     std::optional<std::int64_t> frames;
-    /// Seconds to step, turned into frames at `fps` (--seconds).
+    /// Seconds to step, turned into frames at `fps` (--seconds). A window closes after this many
+    /// seconds of real time.
     std::optional<double> seconds;
     /// Seed of the random source (--seed).
     std::uint64_t seed = 1;
@@ -32,13 +34,23 @@ struct Options {
     std::optional<std::filesystem::path> dataDir;
     /// Scripted pointer input (--input).
     std::optional<std::filesystem::path> inputFile;
-    /// Screen size in pixels the input state reports (--size WxH).
+    /// Screen size in pixels the input state of a headless run reports (--size WxH).
     int screenWidth = 1080;
     int screenHeight = 1920;
+    /// Size of the window in screen coordinates (--size WxH, the same option).
+    int windowWidth = 540;
+    int windowHeight = 960;
+    /// Opens the window full screen at the desktop's resolution (--fullscreen).
+    bool fullscreen = false;
+    /// Where the start-up and frame timing goes as JSON at the end (--timing), window or headless.
+    std::optional<std::filesystem::path> timingFile;
     /// Button presses by operation name and frame (--press NAME@FRAME, repeatable).
     std::vector<engine::UiPressScript::Press> presses;
     /// Lets the autoplay bot play (--autoplay).
     bool autoplay = false;
+    /// Keeps playing for the whole run: restarts after each game over and samples the resident
+    /// memory every minute of game time into the report (--soak).
+    bool soak = false;
     /// Where the JSON report goes at the end (--report).
     std::optional<std::filesystem::path> reportFile;
     /// The local date and time the whole process sees instead of the device clock (--now).

@@ -1,8 +1,13 @@
 #include "app/WindowRun.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "app/AutoplayBot.h"
+#include "app/Options.h"
+#include "app/Timing.h"
 #include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/Audio.h"
@@ -11,11 +16,13 @@
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/RewardedVideoStandIn.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStoreScope.h"
 #include "platform/SqliteSettingsStore.h"
+#include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlInput.h"
@@ -25,13 +32,39 @@
 
 namespace app {
 
-WindowResult RunWindow(const std::optional<std::filesystem::path>& dataDir,
-                       const std::function<void(engine::SceneManager&)>& registrar, std::string& why) {
-    auto window = engine::sdl::Window::Create({}, &why);
+namespace {
+// With the bot playing, the pointer is the bot's scripted one; SDL still delivers the window's
+// events (closing, focus, resizes), the screen size and the keys.
+class BotInput : public engine::InputSource {
+public:
+    explicit BotInput(engine::sdl::SdlInput& window) : window_(window) {}
+    engine::ScriptedInput& script() { return script_; }
+    void Poll(engine::InputState& state, std::int64_t frame) override {
+        window_.Poll(windowState_, frame);
+        script_.Poll(state, frame);
+        state.screenWidth = windowState_.screenWidth;
+        state.screenHeight = windowState_.screenHeight;
+        state.keysHeld = windowState_.keysHeld;
+    }
+
+private:
+    engine::sdl::SdlInput& window_;
+    engine::InputState windowState_;
+    engine::ScriptedInput script_;
+};
+} // namespace
+
+WindowResult RunWindow(const Options& options, const std::function<void(engine::SceneManager&)>& registrar,
+                       std::string& why, Timing* timing) {
+    engine::sdl::WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    windowOptions.fullscreen = options.fullscreen;
+    auto window = engine::sdl::Window::Create(windowOptions, &why);
     if (!window) return WindowResult::NoDisplay;
 
     // Saved data: the same store and device identity as headless runs and `blockrun prefs`.
-    const engine::DataDir::Result dir = engine::DataDir::Resolve(dataDir);
+    const engine::DataDir::Result dir = engine::DataDir::Resolve(options.dataDir);
     std::unique_ptr<engine::SqliteSettingsStore> store;
     std::unique_ptr<engine::SettingsStoreScope> storeScope;
     std::unique_ptr<engine::DeviceIdSystem> device;
@@ -59,32 +92,62 @@ WindowResult RunWindow(const std::optional<std::filesystem::path>& dataDir,
     }
 
     engine::sdl::SdlInput input(window->handle());
+    BotInput botInput(input);
+    std::unique_ptr<AutoplayBot> bot;
+    if (options.autoplay) bot = std::make_unique<AutoplayBot>(botInput.script());
+    engine::UiPressScript presses;
+    for (const auto& p : options.presses) presses.Add(p);
     engine::UiSystem ui;
     {
         engine::SceneManager scenes;
         engine::FrameLoop loop(scenes);
         registrar(scenes);
-        loop.SetInputSource(&input);
-        loop.SetInputHook([&ui](engine::Scene& scene) { ui.ProcessPointer(scene, engine::Input::state()); });
-        loop.SetRenderer([&renderer, &window](engine::Scene& scene) {
+        loop.SetInputSource(bot ? static_cast<engine::InputSource*>(&botInput) : &input);
+        loop.SetInputHook([&](engine::Scene& scene) {
+            const engine::InputState& state = engine::Input::state();
+            ui.ProcessPointer(scene, state);
+            const std::int64_t frame = engine::Time::frameCount();
+            presses.Apply(scene, frame);
+            if (bot) bot->Look(scene, frame, state.screenWidth, state.screenHeight);
+        });
+        // The scene a frame drew, for the timing: a load replaces the active scene after the
+        // render point, so the active scene at present time may already be the next one.
+        std::string drawn;
+        loop.SetRenderer([&renderer, &window, &drawn](engine::Scene& scene) {
             const glm::ivec2 size = window->drawableSize();
             renderer.Render(scene, {0, size.x, size.y});
+            drawn = scene.name();
         });
         scenes.LoadNow(0);
 
         using Clock = std::chrono::steady_clock;
-        Clock::time_point last = Clock::now();
+        const Clock::time_point start = Clock::now();
+        const std::optional<Clock::duration> runFor =
+            options.seconds ? std::optional<Clock::duration>(std::chrono::duration_cast<Clock::duration>(
+                                  std::chrono::duration<double>(*options.seconds)))
+                            : std::nullopt;
+        std::int64_t shown = 0;
+        Clock::time_point last = start;
         while (!input.quitRequested() && !engine::Application::quitRequested()) {
+            if (options.frames && shown >= *options.frames) break;
+            if (runFor && Clock::now() - start >= *runFor) break;
             const Clock::time_point now = Clock::now();
+            drawn.clear();
             loop.Step(std::chrono::duration<float>(now - last).count());
             last = now;
-            // A phone pauses a run that goes to the background; the window does the same.
-            if (input.TakeFocusLost() && !GameControll::pause && !Controller::iDie) {
+            // A phone pauses a run that goes to the background; the window does the same
+            // (not while the bot plays: nobody is there to come back).
+            if (input.TakeFocusLost() && !bot && !GameControll::pause && !Controller::iDie) {
                 if (engine::Scene* scene = scenes.activeScene()) {
                     if (GameControll* run = scene->FindObjectOfType<GameControll>()) run->isPause();
                 }
             }
             window->Present();
+            ++shown;
+            if (timing && !drawn.empty()) {
+                const engine::Scene* active = scenes.activeScene();
+                timing->FrameShown(drawn, active && Timing::PlayPressed(*active));
+            }
         }
         scenes.UnloadAll();
     }

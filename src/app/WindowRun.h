@@ -1,11 +1,10 @@
 #pragma once
 // The game in a window: the menu first, played with the mouse or a touch screen, drawn by the
-// renderer, heard through SDL_mixer.
+// renderer, heard through SDL_mixer. The autoplay bot and scripted button presses can play it
+// instead (benchmarks, demos), and it can close itself after a number of frames or seconds.
 
-#include <filesystem>
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 
 namespace engine {
@@ -14,6 +13,9 @@ class SceneManager;
 
 namespace app {
 
+struct Options;
+class Timing;
+
 /// Result of trying to play in a window.
 enum class WindowResult {
     Played,    ///< the window was opened and the user closed it
@@ -21,8 +23,11 @@ enum class WindowResult {
     Failed,    ///< the window opened but the game could not start
 };
 
-/// Opens the window and plays until it is closed. `why` says what went wrong otherwise.
-WindowResult RunWindow(const std::optional<std::filesystem::path>& dataDir,
-                       const std::function<void(engine::SceneManager&)>& registrar, std::string& why);
+/// Opens the window `options` ask for (size, full screen) over their data directory and plays
+/// until it is closed, or until their --frames or --seconds are over; their --press presses
+/// and --autoplay bot take part. Each presented frame goes to `timing` when given. `why` says
+/// what went wrong otherwise.
+WindowResult RunWindow(const Options& options, const std::function<void(engine::SceneManager&)>& registrar,
+                       std::string& why, Timing* timing = nullptr);
 
 } // namespace app

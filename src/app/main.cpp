@@ -3,21 +3,89 @@
 // display, says so in one line and runs the headless demo instead.
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/Timing.h"
 #ifdef BLOCKRUN_WINDOW
 #include "app/WindowRun.h"
 #include "render/HeadlessCapture.h"
 #endif
 #include "persistence/PrefsCommand.h"
+#include "platform/Scene.h"
 #include "scenes/Scenes.h"
 
+namespace {
+// Runs the program proper; `timing`, when given, sees every shown frame.
+int Run(const app::Options& options, app::Timing* timing) {
+    // Headless, the frame after a step shows the scene that step ran: a load switches the
+    // active scene at the end of the step, so the name is taken one frame ahead.
+    std::string stepping = options.scene;
+    auto timeFrame = [&stepping, timing](engine::Scene& active) {
+        if (!timing) return;
+        timing->FrameShown(stepping, app::Timing::PlayPressed(active));
+        stepping = active.name();
+    };
+    if (!options.headless) {
+        std::string why = "this build has no window";
+#ifdef BLOCKRUN_WINDOW
+        switch (app::RunWindow(options, scenes::RegisterScenes, why, timing)) {
+        case app::WindowResult::Played: return 0;
+        case app::WindowResult::Failed: std::cerr << "blockrun: " << why << '\n'; return 1;
+        case app::WindowResult::NoDisplay: break;
+        }
+#endif
+        app::Options demo = app::DemoOptions();
+        demo.dataDir = options.dataDir;
+        stepping = demo.scene;
+        std::cout << "blockrun: no window (" << why << "); running the headless demo instead (autoplay, "
+                  << app::kDefaultRunSeconds << " s, report in " << app::kDemoReportFile << ")\n";
+        return app::RunHeadless(demo, scenes::RegisterScenes, std::cout, std::cerr,
+                                [&](std::int64_t, engine::Scene& scene) { timeFrame(scene); });
+    }
+    if (!options.screenshot)
+        return app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr,
+                                [&](std::int64_t, engine::Scene& scene) { timeFrame(scene); });
+#ifdef BLOCKRUN_WINDOW
+    // Screenshots are drawn offscreen at the input's screen size after the frames asked for.
+    render::HeadlessCapture capture;
+    std::string error;
+    if (!capture.Init(options.screenWidth, options.screenHeight, &error)) {
+        std::cerr << "blockrun: cannot render screenshots: " << error << '\n';
+        return 1;
+    }
+    std::vector<std::int64_t> at = options.screenshotAt;
+    if (at.empty()) at.push_back(options.FrameCount());
+    int failures = 0;
+    auto shoot = [&](std::int64_t frame, engine::Scene& scene) {
+        if (std::find(at.begin(), at.end(), frame) != at.end()) {
+            const std::string path = options.ScreenshotPath(frame).string();
+            std::string why;
+            if (!capture.RenderFrame(scene) || !capture.Save(path, &why)) {
+                std::cerr << "blockrun: screenshot " << path << " failed: " << why << '\n';
+                ++failures;
+            }
+        }
+        timeFrame(scene);
+    };
+    const int status = app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr, shoot);
+    return status != 0 ? status : failures > 0 ? 1 : 0;
+#else
+    std::cerr << "blockrun: this build has no renderer for --screenshot\n";
+    return 1;
+#endif
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    // Start-up is timed from here, before anything else of the program runs.
+    const auto processStart = app::Timing::Clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
@@ -25,49 +93,18 @@ int main(int argc, char** argv) {
     app::Options options;
     const app::ParseResult parsed = app::ParseOptions(args, options, std::cout, std::cerr);
     if (!parsed.run) return parsed.exitCode;
+    std::optional<app::Timing> timing;
+    if (options.timingFile) timing.emplace(processStart);
     try {
-        if (!options.headless) {
-            std::string why = "this build has no window";
-#ifdef BLOCKRUN_WINDOW
-            switch (app::RunWindow(options.dataDir, scenes::RegisterScenes, why)) {
-            case app::WindowResult::Played: return 0;
-            case app::WindowResult::Failed: std::cerr << "blockrun: " << why << '\n'; return 1;
-            case app::WindowResult::NoDisplay: break;
+        const int status = Run(options, timing ? &*timing : nullptr);
+        if (timing) {
+            std::string error;
+            if (!timing->Write(*options.timingFile, error)) {
+                std::cerr << "blockrun: " << error << '\n';
+                return status != 0 ? status : 1;
             }
-#endif
-            app::Options demo = app::DemoOptions();
-            demo.dataDir = options.dataDir;
-            std::cout << "blockrun: no window (" << why << "); running the headless demo instead (autoplay, "
-                      << app::kDefaultRunSeconds << " s, report in " << app::kDemoReportFile << ")\n";
-            return app::RunHeadless(demo, scenes::RegisterScenes, std::cout, std::cerr);
         }
-        if (!options.screenshot) return app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr);
-#ifdef BLOCKRUN_WINDOW
-        // Screenshots are drawn offscreen at the input's screen size after the frames asked for.
-        render::HeadlessCapture capture;
-        std::string error;
-        if (!capture.Init(options.screenWidth, options.screenHeight, &error)) {
-            std::cerr << "blockrun: cannot render screenshots: " << error << '\n';
-            return 1;
-        }
-        std::vector<std::int64_t> at = options.screenshotAt;
-        if (at.empty()) at.push_back(options.FrameCount());
-        int failures = 0;
-        auto shoot = [&](std::int64_t frame, engine::Scene& scene) {
-            if (std::find(at.begin(), at.end(), frame) == at.end()) return;
-            const std::string path = options.ScreenshotPath(frame).string();
-            std::string why;
-            if (!capture.RenderFrame(scene) || !capture.Save(path, &why)) {
-                std::cerr << "blockrun: screenshot " << path << " failed: " << why << '\n';
-                ++failures;
-            }
-        };
-        const int status = app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr, shoot);
-        return status != 0 ? status : failures > 0 ? 1 : 0;
-#else
-        std::cerr << "blockrun: this build has no renderer for --screenshot\n";
-        return 1;
-#endif
+        return status;
     } catch (const std::exception& e) {
         std::cerr << "blockrun: the run failed: " << e.what() << '\n';
         return 1;

@@ -84,12 +84,50 @@ TEST(Options, DefaultsAndSecondsToFrames) {
     EXPECT_FALSE(p.options.headless);
 }
 
+// The window takes its size, full screen, the bot, presses, a length and the timing file; --size
+// sizes the window there and the input's screen when headless, each with its own default.
+TEST(Options, WindowSettings) {
+    Parsed p = Parse({});
+    ASSERT_TRUE(p.result.run) << p.err;
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_EQ(p.options.windowWidth, 540);
+    EXPECT_EQ(p.options.windowHeight, 960);
+    EXPECT_FALSE(p.options.fullscreen);
+    EXPECT_FALSE(p.options.timingFile);
+    EXPECT_FALSE(p.options.frames || p.options.seconds); // a window stays open until closed
+
+    p = Parse({"--size", "360x640", "--fullscreen", "--autoplay", "--press", "Play@30", "--seconds", "60",
+               "--timing", "t.json"});
+    ASSERT_TRUE(p.result.run) << p.err;
+    const app::Options& o = p.options;
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.windowWidth, 360);
+    EXPECT_EQ(o.windowHeight, 640);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.autoplay);
+    ASSERT_EQ(o.presses.size(), 1u);
+    EXPECT_EQ(o.presses[0].operation, "Play");
+    EXPECT_EQ(o.presses[0].frame, 30);
+    EXPECT_EQ(*o.seconds, 60.0);
+    EXPECT_EQ(o.timingFile->string(), "t.json");
+
+    p = Parse({"--frames", "500"});
+    ASSERT_TRUE(p.result.run) << p.err;
+    EXPECT_EQ(*p.options.frames, 500);
+
+    p = Parse({"--headless", "--size", "720x1280", "--timing", "h.json"});
+    ASSERT_TRUE(p.result.run) << p.err;
+    EXPECT_EQ(p.options.screenWidth, 720);
+    EXPECT_EQ(p.options.screenHeight, 1280);
+    EXPECT_EQ(p.options.timingFile->string(), "h.json");
+}
+
 TEST(Options, HelpAndVersionExitCleanly) {
     Parsed p = Parse({"--help"});
     EXPECT_FALSE(p.result.run);
     EXPECT_EQ(p.result.exitCode, 0);
     for (const char* word : {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--input", "--size",
-                             "--press", "--autoplay", "--report", "prefs"})
+                             "--fullscreen", "--timing", "--press", "--autoplay", "--report", "prefs"})
         EXPECT_NE(p.out.find(word), std::string::npos) << word;
     p = Parse({"--version"});
     EXPECT_FALSE(p.result.run);
@@ -99,7 +137,9 @@ TEST(Options, HelpAndVersionExitCleanly) {
 
 TEST(Options, RejectsBadCommandLines) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "10"},                                  // run option without --headless
+        {"--seed", "10"},                                    // headless-only option without --headless
+        {"--headless", "--fullscreen"},                      // a window-only option
+        {"--timing", ""},
         {"--headless", "--frames", "10", "--seconds", "1"},  // both lengths
         {"--headless", "--frames", "-1"},
         {"--headless", "--frames", "ten"},

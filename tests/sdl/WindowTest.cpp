@@ -92,6 +92,33 @@ TEST_F(WindowTest, PresentHoldsTheTargetFrameRate) {
     EXPECT_GE(seconds, 9.0 / 50.0);
 }
 
+// Vertical sync wins over the target frame rate; without it (off, or refused by the driver)
+// Present sleeps to the target rate when one is set.
+TEST(WindowPacing, PacesOnlyWithoutVSync) {
+    struct Case {
+        int target, swapInterval, paced;
+    } cases[] = {
+        {60, 0, 60},  // the run scene: vertical sync off, 60 fps
+        {60, -1, 60}, // vertical sync asked for but refused: nothing else holds the pace
+        {60, 1, 0},   // the swap waits for the blank already
+        {-1, 0, 0},   // as fast as possible
+        {0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sdl::Window::PacedRate(c.target, c.swapInterval), c.paced) << c.target << " " << c.swapInterval;
+}
+
+TEST_F(WindowTest, FullScreenCoversTheDisplay) {
+    std::string error;
+    auto window = Open({.width = 360, .height = 640, .fullscreen = true, .hidden = true, .allowOffscreen = true},
+                       &error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    EXPECT_EQ(window->size(), glm::ivec2(desktop.w, desktop.h));
+}
+
 TEST_F(WindowTest, SdlsOwnFallbackToNoDisplayCountsAsNoDisplay) {
     std::string error;
     EXPECT_EQ(Open({.hidden = true}, &error), nullptr);

@@ -101,8 +101,12 @@ void Window::Present() {
     Pace();
 }
 
+int Window::PacedRate(int targetFrameRate, int swapInterval) {
+    return targetFrameRate > 0 && swapInterval <= 0 ? targetFrameRate : 0;
+}
+
 void Window::Pace() {
-    const int rate = Time::targetFrameRate();
+    const int rate = PacedRate(Time::targetFrameRate(), swapInterval_);
     const auto now = std::chrono::steady_clock::now();
     if (rate <= 0) {
         pacedRate_ = 0;

@@ -50,11 +50,14 @@ public:
     /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;
 
-    /// Swaps the frame onto the screen, first applying a changed Time::vSyncCount; then, when
-    /// Time::targetFrameRate is above 0, sleeps until that frame's turn comes.
+    /// Swaps the frame onto the screen, first applying a changed Time::vSyncCount; then sleeps
+    /// until the frame's turn comes at the rate PacedRate gives.
     void Present();
     /// The swap interval in force (0 off, 1 every vertical blank); -1 if the driver refused it.
     int swapInterval() const { return swapInterval_; }
+    /// Frames per second Present sleeps to, 0 for none: the target frame rate when it is above
+    /// 0 and no vertical sync is in force (off, or refused by the driver); vertical sync wins.
+    static int PacedRate(int targetFrameRate, int swapInterval);
 
 private:
     Window() = default;

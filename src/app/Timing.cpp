@@ -1,0 +1,81 @@
+#include "app/Timing.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "flow/Menu.h"
+#include "platform/Scene.h"
+
+namespace app {
+
+namespace {
+double Ms(Timing::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+} // namespace
+
+Timing::Timing(Clock::time_point processStart) : processStart_(processStart) {}
+
+bool Timing::PlayPressed(const engine::Scene& scene) {
+    const Menu* menu = scene.FindObjectOfType<Menu>();
+    return menu && menu->loading();
+}
+
+void Timing::FrameShown(std::string_view drawnScene, bool playPressed, Clock::time_point now) {
+    if (!firstShown_) firstShown_ = now;
+    if (!startToMenuMs_ && drawnScene == kMenuScene) startToMenuMs_ = Ms(now - processStart_);
+    if (playAt_ && !playToRunMs_ && drawnScene == kRunScene) playToRunMs_ = Ms(now - *playAt_);
+    if (playPressed && !playAt_) playAt_ = lastShown_.value_or(now);
+    if (lastShown_ && *lastShown_ - *firstShown_ >= std::chrono::duration<double>(kSettleSeconds))
+        frameMs_.push_back(static_cast<float>(Ms(now - *lastShown_)));
+    lastShown_ = now;
+}
+
+Timing::Summary Timing::Summarize() const {
+    Summary s;
+    s.startToMenuMs = startToMenuMs_;
+    s.playToRunMs = playToRunMs_;
+    if (frameMs_.empty()) return s;
+    std::vector<float> sorted = frameMs_;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    s.frames.count = n;
+    s.frames.medianMs = n % 2 ? sorted[n / 2] : 0.5 * (double(sorted[n / 2 - 1]) + sorted[n / 2]);
+    // Nearest rank, ceil(0.99 n), in whole numbers so that 100 frames give rank 99 exactly.
+    const std::size_t rank = (99 * n + 99) / 100;
+    s.frames.p99Ms = sorted[rank - 1];
+    s.frames.maxMs = sorted.back();
+    double total = 0.0;
+    for (float ms : sorted) total += ms;
+    s.frames.fps = total > 0.0 ? 1000.0 * static_cast<double>(n) / total : 0.0;
+    return s;
+}
+
+bool Timing::Write(const std::filesystem::path& file, std::string& error) const {
+    const Summary s = Summarize();
+    auto orNull = [](const std::optional<double>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };
+    nlohmann::json frames = {{"count", s.frames.count}};
+    if (s.frames.count > 0) {
+        frames["median_ms"] = s.frames.medianMs;
+        frames["p99_ms"] = s.frames.p99Ms;
+        frames["max_ms"] = s.frames.maxMs;
+        frames["fps"] = s.frames.fps;
+    } else {
+        for (const char* key : {"median_ms", "p99_ms", "max_ms", "fps"}) frames[key] = nullptr;
+    }
+    const nlohmann::json j = {
+        {"start_to_menu_ms", orNull(s.startToMenuMs)},
+        {"play_to_run_ms", orNull(s.playToRunMs)},
+        {"frames", frames},
+    };
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out << j.dump(2) << '\n';
+    out.close();
+    if (!out) {
+        error = "cannot write the timing file " + file.string();
+        return false;
+    }
+    return true;
+}
+
+} // namespace app
