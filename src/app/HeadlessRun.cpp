@@ -8,6 +8,8 @@
 
 #include "app/AutoplayBot.h"
 #include "app/PickupCounter.h"
+#include "app/ResidentMemory.h"
+#include "app/StateHash.h"
 #include "meta/ShopMenu.h"
 #include "platform/ClockFixed.h"
 #include "platform/DevHostActivity.h"
@@ -173,18 +175,29 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
 
 void HeadlessRun::OnInput(engine::Scene& scene) {
     Services& s = *services_;
-    if (&scene != countedScene_) {
-        // Each (re)loaded run scene gets its own counter on the character.
-        countedScene_ = &scene;
-        if (engine::GameObject* player = scene.FindWithTag("Player"))
-            player->AddComponent<PickupCounter>().tally = &pickups_;
-    }
+    // Each (re)loaded run scene gets its own counter on the character. A reloaded scene may sit
+    // at the old one's address, so the counter itself tells whether this character has one.
+    if (engine::GameObject* player = scene.FindWithTag("Player"); player && !player->GetComponent<PickupCounter>())
+        player->AddComponent<PickupCounter>().tally = &pickups_;
     const std::int64_t frame = engine::Time::frameCount();
+    if (options_.soak) RestartAfterGameOver(scene);
     s.ui.ProcessPointer(scene, engine::Input::state());
     const std::size_t due = s.presses.pending();
     const int pressed = s.presses.Apply(scene, frame);
     missedPresses_ += static_cast<int>(due - s.presses.pending()) - pressed;
     if (s.bot) s.bot->Look(scene, frame, options_.screenWidth, options_.screenHeight);
+}
+
+void HeadlessRun::RestartAfterGameOver(engine::Scene& scene) {
+    // As a player would: a second on the game-over panel, then the restart button.
+    const GameControll* control = scene.FindObjectOfType<GameControll>();
+    if (!control || !control->GameOverPanel || !control->GameOverPanel->activeInHierarchy()) {
+        gameOverFrames_ = 0;
+        return;
+    }
+    if (++gameOverFrames_ < options_.fps) return;
+    gameOverFrames_ = 0;
+    if (engine::UiSystem::PressByName(scene, "isRestart")) ++restarts_;
 }
 
 void HeadlessRun::StepFrame() {
@@ -239,6 +252,7 @@ RunReport HeadlessRun::Report() const {
     r.pickups = pickups_;
     r.firstDeathSeconds = firstDeathSeconds_;
     r.firstDeathDistance = firstDeathDistance_;
+    r.restarts = restarts_;
     if (services_ && services_->store) {
         r.lives = ProtectedPrefs::GetInt("Potatos", 0);
         r.coinsSaved = ProtectedPrefs::GetInt("Coins", 0);
@@ -261,17 +275,34 @@ int RunHeadless(const Options& options, const HeadlessRun::SceneRegistrar& regis
                 std::ostream& err,
                 const HeadlessRun::FrameObserver& observer) {
     HeadlessRun run(options, registrar);
-    run.SetFrameObserver(observer);
+    // The report's samples: the state hash every kStateHashFrames frames and, in a soak, the
+    // resident memory every minute of game time; then whatever the caller watches.
+    std::vector<std::string> hashes;
+    std::vector<std::int64_t> rss;
+    const std::int64_t minute = static_cast<std::int64_t>(options.fps) * 60;
+    run.SetFrameObserver([&](std::int64_t frame, engine::Scene& scene) {
+        if (frame % kStateHashFrames == 0) hashes.push_back(StateHash::Hex(StateHash::OfRun(scene)));
+        if (options.soak && frame % minute == 0) {
+            if (const auto m = ResidentMemory::ReadSelf()) rss.push_back(m->rssKb);
+        }
+        if (observer) observer(frame, scene);
+    });
     const HeadlessRun::OpenResult opened = run.Open();
     if (!opened.ok()) {
         err << "blockrun: " << opened.error << '\n';
         return opened.status;
     }
-    const RunReport report = run.Run();
+    RunReport report = run.Run();
+    report.stateHashes = std::move(hashes);
+    if (options.soak) {
+        report.rssKb = std::move(rss);
+        if (const auto m = ResidentMemory::ReadSelf()) report.peakRssKb = m->peakKb;
+    }
     out << "scene " << report.scene << ", seed " << report.seed << ": " << report.frames << " frames, "
         << std::fixed << std::setprecision(2) << report.seconds << " s, distance " << report.distance << ", coins "
-        << report.coinsRun << ", deaths " << report.deaths << ", revives " << report.revives
-        << (report.gameOver ? ", game over" : report.dead ? ", dead" : ", running") << '\n';
+        << report.coinsRun << ", deaths " << report.deaths << ", revives " << report.revives;
+    if (options.soak) out << ", restarts " << report.restarts;
+    out << (report.gameOver ? ", game over" : report.dead ? ", dead" : ", running") << '\n';
     if (run.missedPresses() > 0)
         err << "blockrun: " << run.missedPresses() << " --press found no pressable button when due\n";
     if (options.reportFile) {

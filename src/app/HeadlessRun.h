@@ -59,6 +59,8 @@ public:
     engine::Scene* scene() const;
     /// Frames stepped so far.
     std::int64_t frames() const { return frames_; }
+    /// Runs restarted after a game over (soak runs only).
+    int restarts() const { return restarts_; }
     /// Presses of --press that found no pressable button when due.
     int missedPresses() const { return missedPresses_; }
     const Options& options() const { return options_; }
@@ -69,6 +71,7 @@ private:
     struct Services;
     void OnInput(engine::Scene& scene);
     void Sample();
+    void RestartAfterGameOver(engine::Scene& scene);
 
     Options options_;
     SceneRegistrar registrar_;
@@ -77,7 +80,8 @@ private:
     std::filesystem::path dataDir_;
     std::int64_t frames_ = 0;
     int missedPresses_ = 0;
-    const engine::Scene* countedScene_ = nullptr;
+    int gameOverFrames_ = 0; // frames the game-over panel has shown (soak)
+    int restarts_ = 0;
     // What the end-of-frame samples saw.
     bool wasDead_ = false;
     bool wasShielded_ = false;

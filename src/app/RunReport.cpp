@@ -32,6 +32,12 @@ nlohmann::json RunReport::ToJson() const {
     j["swipes"] = swipes;
     j["first_death_seconds"] = firstDeathSeconds ? nlohmann::json(*firstDeathSeconds) : nlohmann::json(nullptr);
     j["first_death_distance"] = firstDeathDistance ? nlohmann::json(*firstDeathDistance) : nlohmann::json(nullptr);
+    j["restarts"] = restarts;
+    j["state_hashes"] = stateHashes;
+    // Memory figures differ from run to run, so they appear only when asked for and the reports
+    // of two equal runs stay equal.
+    if (!rssKb.empty()) j["rss_kb"] = rssKb;
+    if (peakRssKb) j["peak_rss_kb"] = *peakRssKb;
     return j;
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 // What a headless run reports at its end, as JSON: the run state and the character's position,
-// the deaths, revives and pickups seen during the run, and the saved totals afterwards.
+// the deaths, revives and pickups seen during the run, the saved totals afterwards, the state
+// hashes taken along the way and, for long runs, the process's resident memory.
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace app {
+
+/// Frames between two state hashes of a report.
+inline constexpr std::int64_t kStateHashFrames = 60;
 
 struct RunReport {
     std::string scene;                ///< name of the scene that ran
@@ -36,6 +41,13 @@ struct RunReport {
     /// Game seconds and distance at the first death; absent when the character never died.
     std::optional<double> firstDeathSeconds;
     std::optional<float> firstDeathDistance;
+    int restarts = 0;                 ///< runs restarted after a game over (--soak)
+    /// Hash of the run state every kStateHashFrames frames, as 16 hex digits each.
+    std::vector<std::string> stateHashes;
+    /// Resident memory in KiB, sampled every minute of game time (--soak); empty otherwise.
+    std::vector<std::int64_t> rssKb;
+    /// Peak resident memory of the process in KiB at the end (--soak); absent otherwise.
+    std::optional<std::int64_t> peakRssKb;
 
     /// The report as a JSON object (fields in snake_case).
     nlohmann::json ToJson() const;
