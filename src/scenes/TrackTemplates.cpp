@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/PickupArt.h"
 #include "pickups/CollectibleCatalogue.h"
 #include "platform/Animation.h"
 #include "platform/Collider.h"
 #include "platform/AnimationClip.h"
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "scenes/SceneKit.h"
 #include "world/AnimPl.h"
@@ -27,7 +29,6 @@ constexpr glm::vec4 kBarrierColor{0.85f, 0.2f, 0.15f, 1.0f};
 constexpr glm::vec4 kBoardColor{0.9f, 0.75f, 0.1f, 1.0f};
 constexpr glm::vec4 kWallColor{0.35f, 0.35f, 0.45f, 1.0f};
 constexpr glm::vec4 kLavaColor{1.0f, 0.35f, 0.0f, 1.0f};
-constexpr glm::vec4 kCoinColor{1.0f, 0.85f, 0.1f, 1.0f};
 
 float LaneX(int lane) { return static_cast<float>(lane) * track::kLaneSpacing; }
 
@@ -54,12 +55,23 @@ std::shared_ptr<const engine::AnimationClip> CoinSpin() {
     return clip;
 }
 
+// The visible part of a pickup: its kind's shared model in the pickup material. One mesh per
+// kind keeps the track at one draw call per kind.
+GameObject& PickupModel(Scene& s, const char* name, engine::Transform* parent, std::string_view tag,
+                        const WorldMaterials& m) {
+    GameObject& o = s.CreateObject(name, parent);
+    auto& renderer = o.AddComponent<engine::MeshRenderer>();
+    renderer.mesh = content::PickupMesh(tag);
+    if (m.pickup) renderer.materials.push_back(m.pickup);
+    return o;
+}
+
 GameObject& MakeCoin(Scene& s, engine::Transform* parent, const glm::vec3& at, const WorldMaterials& m) {
     GameObject& coin = s.CreateObject("Coin", parent);
     coin.SetTag("Coin");
     coin.transform().SetLocalPosition(at);
     coin.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.6f), true});
-    MakeBox(s, "Disc", &coin.transform(), glm::vec3(0.0f), {0.5f, 0.5f, 0.12f}, kCoinColor, m.pickup);
+    PickupModel(s, "Disc", &coin.transform(), "Coin", m);
     coin.AddComponent<engine::Animation>().AddClip(CoinSpin());
     return coin;
 }
@@ -70,7 +82,7 @@ GameObject& MakePickup(Scene& s, engine::Transform* parent, const std::string& t
     item.SetTag(tag);
     item.transform().SetLocalPosition(at);
     item.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.8f), true});
-    MakeBox(s, "Model", &item.transform(), glm::vec3(0.0f), glm::vec3(0.6f), ColorFromName(tag), m.pickup);
+    PickupModel(s, "Model", &item.transform(), tag, m);
     return item;
 }
 
