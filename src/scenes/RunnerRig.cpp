@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "content/PickupArt.h"
 #include "pickups/CoinRotation.h"
 #include "pickups/Magnet.h"
 #include "pickups/itemAbsorb.h"
@@ -295,7 +296,10 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     pickups.pwEntry = PowerEntry();
     for (std::string_view field : itemAbsorb::TextureFieldNames()) {
         const std::string name(field);
-        if (auto* slot = pickups.TextureField(field)) *slot = MakeIcon(name, ColorFromName(name));
+        if (auto* slot = pickups.TextureField(field)) {
+            auto picture = content::PictureForSlot(field);
+            *slot = picture ? picture : MakeIcon(name, ColorFromName(name));
+        }
     }
     pickups.itemEffectMaterial = std::make_shared<engine::Material>("Unlit", "ItemEffect");
     pickups.itemEffectMaterial->SetMainTexture(pickups.lifeEffectIco);
