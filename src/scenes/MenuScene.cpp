@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "content/PickupArt.h"
 #include "flow/AudiosManager.h"
 #include "flow/Menu.h"
 #include "meta/DailyGift.h"
@@ -20,6 +21,7 @@
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/UiButton.h"
 #include "platform/UiCanvas.h"
@@ -348,6 +350,7 @@ void BuildStoreWindow(Scene& s, Transform* c, BuildState& st) {
 
     struct Row {
         const char* name;
+        const char* tag; // the power-up whose icon the row shows
         const char* caption;
         const char* operation;
         void (Menu::*buy)();
@@ -355,10 +358,10 @@ void BuildStoreWindow(Scene& s, Transform* c, BuildState& st) {
         engine::UiText* Menu::*label;
     };
     const Row rows[] = {
-        {"Magnet", "MAGNET", "MagnetUp", &Menu::MagnetUp, &Menu::magnetP, &Menu::tMagnit},
-        {"Boots", "JUMP BOOTS", "ShousUp", &Menu::ShousUp, &Menu::ShouseP, &Menu::tShouses},
-        {"Flight", "FLIGHT", "KoverUp", &Menu::KoverUp, &Menu::KoverP, &Menu::tKover},
-        {"Double", "DOUBLE COINS", "DoubleUp", &Menu::DoubleUp, &Menu::dcP, &Menu::tdoublecoin},
+        {"Magnet", "Magnet", "MAGNET", "MagnetUp", &Menu::MagnetUp, &Menu::magnetP, &Menu::tMagnit},
+        {"Boots", "Bots", "JUMP BOOTS", "ShousUp", &Menu::ShousUp, &Menu::ShouseP, &Menu::tShouses},
+        {"Flight", "Fly", "FLIGHT", "KoverUp", &Menu::KoverUp, &Menu::KoverP, &Menu::tKover},
+        {"Double", "Star", "DOUBLE COINS", "DoubleUp", &Menu::DoubleUp, &Menu::dcP, &Menu::tdoublecoin},
     };
     float y = 230.0f;
     for (const Row& r : rows) {
@@ -366,7 +369,8 @@ void BuildStoreWindow(Scene& s, Transform* c, BuildState& st) {
         GameObject& row = Widget(s, n + "Row", w, Centre({0, y}, {960, 190}));
         Transform* rt = &row.transform();
         GameObject& icon = Widget(s, n + "Icon", rt, At({0, 0.5f}, {0, 0}, {150, 150}, {0, 0.5f}));
-        icon.AddComponent<engine::UiImage>(nullptr, ColorFromName(n));
+        icon.AddComponent<engine::UiImage>(
+            engine::Sprite::CreateWhole(content::PickupIcon(r.tag), {0.5f, 0.5f}));
         Label(s, n + "Caption", rt, At({0, 1}, {180, 0}, {520, 80}, {0, 1}), r.caption, 52,
               engine::UiTextAlign::MiddleLeft);
         m.*r.bar = &Bar(s, n + "Bar", rt, At({0, 0}, {180, 20}, {520, 60}, {0, 0}), kGold);
@@ -444,7 +448,8 @@ void BuildMissionsPanel(Scene& s, Transform* c, BuildState& st) {
         GameObject& line =
             Widget(s, "Mission" + tag, &list.transform(), At({0.5f, 1}, {0, y}, {960, 60}, {0.5f, 1}));
         GameObject& icon = Widget(s, "Icon", &line.transform(), At({0, 0.5f}, {0, 0}, {50, 50}, {0, 0.5f}));
-        icon.AddComponent<engine::UiImage>(nullptr, ColorFromName(tag));
+        icon.AddComponent<engine::UiImage>(
+            engine::Sprite::CreateWhole(content::PickupIcon(tag), {0.5f, 0.5f}));
         Label(s, "Name", &line.transform(), At({0, 0.5f}, {70, 0}, {440, 60}, {0, 0.5f}), tag, 44,
               engine::UiTextAlign::MiddleLeft);
         st.missionLabels[i++] =
