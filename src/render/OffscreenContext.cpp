@@ -81,14 +81,24 @@ void OffscreenContext::Bind() const {
     glViewport(0, 0, width_, height_);
 }
 
+void OffscreenContext::ReadRgba(std::vector<std::uint8_t>& rgba) const {
+    if (!context_) {
+        rgba.clear();
+        return;
+    }
+    Bind();
+    rgba.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glFinish();
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
 std::vector<std::uint8_t> OffscreenContext::ReadRgb() const {
     std::vector<std::uint8_t> rgb;
     if (!context_) return rgb;
-    Bind();
     // RGBA with unsigned bytes is the one read format ES guarantees; drop alpha afterwards.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<std::uint8_t> rgba;
+    ReadRgba(rgba);
     rgb.resize(rgba.size() / 4 * 3);
     for (std::size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
         rgb[j] = rgba[i];

@@ -35,6 +35,10 @@ public:
     void Bind() const;
     /// The framebuffer's pixels as RGB, 3 bytes each, bottom row first (as GL reads them).
     std::vector<std::uint8_t> ReadRgb() const;
+    /// Waits for the frame and reads its pixels as RGBA into `rgba`, reusing its memory: the
+    /// per-frame readback of benchmarks, which should not pay for an allocation or a repack.
+    /// Leaves `rgba` empty before Init.
+    void ReadRgba(std::vector<std::uint8_t>& rgba) const;
     /// The GL renderer string (for logs).
     std::string rendererName() const;
 
