@@ -189,7 +189,12 @@ void HeadlessRun::OnInput(engine::Scene& scene) {
 }
 
 void HeadlessRun::RestartAfterGameOver(engine::Scene& scene) {
-    // As a player would: a second on the game-over panel, then the restart button.
+    // As a player would: a second on the game-over panel, then the restart button. The panel
+    // shows only while the character is dead, so the scene is searched only then.
+    if (!Controller::iDie) {
+        gameOverFrames_ = 0;
+        return;
+    }
     const GameControll* control = scene.FindObjectOfType<GameControll>();
     if (!control || !control->GameOverPanel || !control->GameOverPanel->activeInHierarchy()) {
         gameOverFrames_ = 0;
