@@ -39,10 +39,20 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // Shaders
 
+// The world shader comes in four variants, chosen per draw by two defines:
+//   TEXTURED  the material has a main texture; without it the texture fetch is left out, which
+//             is most of a fragment's cost on a software rasteriser.
+//   CUTOUT    some texel, vertex colour or tint can fall below half alpha, so the fragment may
+//             be discarded. A shader that may discard makes llvmpipe (and many GPUs) test and
+//             write depth after shading, so every hidden layer is shaded in full; the variant
+//             without it lets depth reject hidden fragments before the shader runs.
+// Tint, light and fog are applied per vertex: the faces are flat-coloured, so a colour mixed
+// with the fog at the corners and interpolated equals the per-fragment mix.
+//
 // The bend works in eye space: a vertex at depth d moves by _QOffset.xy * (d / _Dist)^2, so
 // the near track stays put and the far end swings sideways and up or down. Fog grows with the
 // square of depth and is complete a little beyond _Dist.
-constexpr const char* kWorldVertex = R"(#version 300 es
+constexpr const char* kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -56,10 +66,15 @@ uniform mat4 uProjection;
 uniform vec2 uBendOffset;
 uniform float uInvDist;
 uniform float uLit;
+uniform vec4 uTint;
+uniform vec4 uFog;
+#ifdef TEXTURED
 out vec2 vUv;
-out vec4 vColor;
-out float vLight;
-out float vFog;
+out vec4 vScale; // lit colour times what the fog leaves of it; alpha for the cut-out
+out vec3 vFogAdd; // the fog's share of the final colour
+#else
+out vec4 vColor; // the final colour; alpha for the cut-out
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 eye = uView * (model * vec4(aPosition, 1.0));
@@ -69,29 +84,44 @@ void main() {
     gl_Position = uProjection * eye;
     vec3 n = normalize(mat3(model) * aNormal);
     float diffuse = max(dot(n, normalize(vec3(0.35, 0.85, -0.4))), 0.0);
-    vLight = mix(1.0, 0.6 + 0.4 * diffuse + 0.1 * max(-n.z, 0.0), uLit);
+    float light = mix(1.0, 0.6 + 0.4 * diffuse + 0.1 * max(-n.z, 0.0), uLit);
     float f = clamp(t / 1.1, 0.0, 1.0);
-    vFog = f * f;
+    float fog = f * f * uFog.a;
+    vec4 c = aColor * uTint;
+#ifdef TEXTURED
     vUv = aUv;
-    vColor = aColor;
+    vScale = vec4(c.rgb * (light * (1.0 - fog)), c.a);
+    vFogAdd = uFog.rgb * fog;
+#else
+    vColor = vec4(mix(c.rgb * light, uFog.rgb, fog), c.a);
+#endif
 }
 )";
 
-constexpr const char* kWorldFragment = R"(#version 300 es
+constexpr const char* kWorldFragment = R"(
 precision mediump float;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
-uniform vec4 uTint;
-uniform vec4 uFog;
 in vec2 vUv;
+in vec4 vScale;
+in vec3 vFogAdd;
+#else
 in vec4 vColor;
-in float vLight;
-in float vFog;
+#endif
 out vec4 outColor;
 void main() {
-    vec4 c = texture(uTexture, vUv) * vColor * uTint;
-    if (c.a < 0.5) discard;
-    vec3 lit = c.rgb * vLight;
-    outColor = vec4(mix(lit, uFog.rgb, vFog * uFog.a), 1.0);
+#ifdef TEXTURED
+    vec4 texel = texture(uTexture, vUv);
+#ifdef CUTOUT
+    if (texel.a * vScale.a < 0.5) discard;
+#endif
+    outColor = vec4(texel.rgb * vScale.rgb + vFogAdd, 1.0);
+#else
+#ifdef CUTOUT
+    if (vColor.a < 0.5) discard;
+#endif
+    outColor = vec4(vColor.rgb, 1.0);
+#endif
 }
 )";
 
@@ -139,6 +169,7 @@ struct Geometry {
     GLuint vbo = 0;
     GLuint ibo = 0;
     GLsizei indexCount = 0;
+    float minAlpha = 1.0f; // of the vertex colours
 
     void Release() {
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -157,6 +188,16 @@ struct MeshEntry {
 struct TextureEntry {
     std::weak_ptr<const engine::Texture> texture;
     GLuint id = 0;
+    float minAlpha = 1.0f; // of the texels
+};
+
+// The world program in one of its variants, with its uniforms.
+struct WorldProgram {
+    ShaderProgram program;
+    int uView = -1, uProjection = -1, uBendOffset = -1, uInvDist = -1, uLit = -1, uTint = -1, uFog = -1;
+    int uTexture = -1;
+
+    bool Build(bool textured, bool cutout, std::string& error);
 };
 
 // One part of a merged batch: its mesh and its placement relative to the top-level object.
@@ -258,6 +299,7 @@ Geometry Upload(const std::vector<Vertex>& vertices, const std::vector<std::uint
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
+    for (const Vertex& v : vertices) g.minAlpha = std::min(g.minAlpha, v.color.a);
     return g;
 }
 
@@ -303,6 +345,27 @@ int VerticalSlot(engine::UiTextAlign a) {
     }
 }
 
+bool WorldProgram::Build(bool textured, bool cutout, std::string& error) {
+    std::string defines = "#version 300 es\n";
+    if (textured) defines += "#define TEXTURED 1\n";
+    if (cutout) defines += "#define CUTOUT 1\n";
+    const std::string vertex = defines + kWorldVertex;
+    const std::string fragment = defines + kWorldFragment;
+    if (!program.Build(vertex.c_str(), fragment.c_str(), error)) return false;
+    uView = program.Uniform("uView");
+    uProjection = program.Uniform("uProjection");
+    uBendOffset = program.Uniform("uBendOffset");
+    uInvDist = program.Uniform("uInvDist");
+    uLit = program.Uniform("uLit");
+    uTint = program.Uniform("uTint");
+    uFog = program.Uniform("uFog");
+    uTexture = program.Uniform("uTexture");
+    return true;
+}
+
+// Index into the world variants.
+int WorldVariant(bool textured, bool cutout) { return (textured ? 2 : 0) + (cutout ? 1 : 0); }
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -314,14 +377,15 @@ struct Renderer::Impl {
     void DrawWorld(const engine::Scene& scene, const engine::Camera& camera, float aspect);
     void DrawUi(const engine::Scene& scene, int width, int height);
     const Geometry* MeshGeometry(const std::shared_ptr<const engine::Mesh>& mesh);
-    GLuint TextureId(const std::shared_ptr<const engine::Texture>& texture);
+    /// The texture's GL name (the white texel for none); `minAlpha` gets its lowest texel alpha.
+    GLuint TextureId(const std::shared_ptr<const engine::Texture>& texture, float* minAlpha = nullptr);
     const Batch* StaticBatch(const BatchKey& key, std::vector<BatchMember>& members);
     void Sweep();
 
-    ShaderProgram world;
+    /// The world variants, by WorldVariant.
+    WorldProgram world[4];
     ShaderProgram ui;
-    int uView = -1, uProjection = -1, uBendOffset = -1, uInvDist = -1, uLit = -1, uTint = -1, uFog = -1;
-    int uWorldTexture = -1, uUiTexture = -1, uTargetSize = -1;
+    int uUiTexture = -1, uTargetSize = -1;
     GLuint instanceBuffer = 0;
     GLuint uiVao = 0;
     GLuint uiBuffer = 0;
@@ -376,15 +440,24 @@ const Geometry* Renderer::Impl::MeshGeometry(const std::shared_ptr<const engine:
     return &meshes.emplace(mesh.get(), std::move(e)).first->second.geometry;
 }
 
-GLuint Renderer::Impl::TextureId(const std::shared_ptr<const engine::Texture>& texture) {
+GLuint Renderer::Impl::TextureId(const std::shared_ptr<const engine::Texture>& texture, float* minAlpha) {
+    if (minAlpha) *minAlpha = 1.0f;
     if (!texture) return white;
     auto it = textures.find(texture.get());
-    if (it != textures.end() && !it->second.texture.expired()) return it->second.id;
+    if (it != textures.end() && !it->second.texture.expired()) {
+        if (minAlpha) *minAlpha = it->second.minAlpha;
+        return it->second.id;
+    }
     if (it != textures.end()) {
         glDeleteTextures(1, &it->second.id);
         textures.erase(it);
     }
-    TextureEntry e{texture, 0};
+    TextureEntry e{texture, 0, 1.0f};
+    const std::vector<std::uint8_t>& pixels = texture->pixels();
+    std::uint8_t lowest = 255;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) lowest = std::min(lowest, pixels[i]);
+    e.minAlpha = static_cast<float>(lowest) / 255.0f;
+    if (minAlpha) *minAlpha = e.minAlpha;
     glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -524,10 +597,15 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    glUseProgram(world.id());
-    glUniformMatrix4fv(uView, 1, GL_FALSE, glm::value_ptr(camera.worldToCameraMatrix()));
-    glUniformMatrix4fv(uProjection, 1, GL_FALSE, glm::value_ptr(camera.projectionMatrix(aspect)));
-    glUniform1i(uWorldTexture, 0);
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 projection = camera.projectionMatrix(aspect);
+    for (const WorldProgram& p : world) {
+        glUseProgram(p.program.id());
+        glUniformMatrix4fv(p.uView, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(p.uProjection, 1, GL_FALSE, glm::value_ptr(projection));
+        if (p.uTexture >= 0) glUniform1i(p.uTexture, 0);
+    }
+    const WorldProgram* current = &world[3]; // the last one used above
     glActiveTexture(GL_TEXTURE0);
 
     for (const WorldDraw& d : draws) {
@@ -552,12 +630,20 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
             }
             tint = m.GetColor("_Color", glm::vec4(1.0f));
         }
-        glUniform2fv(uBendOffset, 1, glm::value_ptr(bend));
-        glUniform1f(uInvDist, invDist);
-        glUniform1f(uLit, lit);
-        glUniform4fv(uTint, 1, glm::value_ptr(tint));
-        glUniform4fv(uFog, 1, glm::value_ptr(fog));
-        glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
+        float texelAlpha = 1.0f;
+        const GLuint texture = TextureId(m.mainTexture(), &texelAlpha);
+        // Opaque when no fragment can fall below the cut-out threshold; a small margin keeps
+        // rounding in the shader from deciding it.
+        const bool opaque = texelAlpha * d.geometry->minAlpha * tint.a >= 0.5f + 1e-3f;
+        const WorldProgram& p = world[WorldVariant(m.mainTexture() != nullptr, !opaque)];
+        if (current != &p) glUseProgram(p.program.id());
+        current = &p;
+        glUniform2fv(p.uBendOffset, 1, glm::value_ptr(bend));
+        glUniform1f(p.uInvDist, invDist);
+        glUniform1f(p.uLit, lit);
+        glUniform4fv(p.uTint, 1, glm::value_ptr(tint));
+        glUniform4fv(p.uFog, 1, glm::value_ptr(fog));
+        if (m.mainTexture()) glBindTexture(GL_TEXTURE_2D, texture);
 
         glBindVertexArray(d.geometry->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -729,18 +815,12 @@ Renderer::~Renderer() = default;
 bool Renderer::Init(std::string* error) {
     Impl& s = *impl_;
     std::string why;
-    if (!s.world.Build(kWorldVertex, kWorldFragment, why) || !s.ui.Build(kUiVertex, kUiFragment, why)) {
+    bool built = s.ui.Build(kUiVertex, kUiFragment, why);
+    for (int i = 0; built && i < 4; ++i) built = s.world[i].Build((i & 2) != 0, (i & 1) != 0, why);
+    if (!built) {
         if (error) *error = "renderer shaders: " + why;
         return false;
     }
-    s.uView = s.world.Uniform("uView");
-    s.uProjection = s.world.Uniform("uProjection");
-    s.uBendOffset = s.world.Uniform("uBendOffset");
-    s.uInvDist = s.world.Uniform("uInvDist");
-    s.uLit = s.world.Uniform("uLit");
-    s.uTint = s.world.Uniform("uTint");
-    s.uFog = s.world.Uniform("uFog");
-    s.uWorldTexture = s.world.Uniform("uTexture");
     s.uUiTexture = s.ui.Uniform("uTexture");
     s.uTargetSize = s.ui.Uniform("uTargetSize");
 
