@@ -150,23 +150,26 @@ engine::Mesh Sparkle(const glm::vec4& colour) {
 }
 
 engine::Mesh Chaser() {
+    // Hunched and short: from the run camera the line of sight to the runner's feet passes over
+    // its head while it follows 1.5 units behind.
     Voxels v;
     const glm::vec4 skin{0.45f, 0.66f, 0.35f, 1.0f}, shirt{0.28f, 0.36f, 0.52f, 1.0f},
         trousers{0.36f, 0.26f, 0.2f, 1.0f}, eye{1.0f, 0.15f, 0.1f, 1.0f};
     for (float s : {-1.0f, 1.0f}) {
-        v.Box({s * 0.1f, -0.32f, 0.0f}, {0.16f, 0.42f, 0.18f}, trousers);
-        v.Box({s * 0.1f, -0.53f, 0.03f}, {0.17f, 0.07f, 0.24f}, kDark);
-        v.Box({s * 0.28f, 0.2f, 0.14f}, {0.13f, 0.13f, 0.3f}, shirt);     // arms held out
-        v.Box({s * 0.28f, 0.2f, 0.36f}, {0.12f, 0.12f, 0.16f}, skin);
-        v.Box({s * 0.08f, 0.45f, 0.185f}, {0.07f, 0.05f, 0.02f}, eye);
+        v.Box({s * 0.12f, -0.53f, 0.03f}, {0.17f, 0.06f, 0.24f}, kDark);   // feet
+        v.Box({s * 0.12f, -0.4f, 0.0f}, {0.16f, 0.22f, 0.18f}, trousers);
+        v.Box({s * 0.31f, 0.02f, 0.2f}, {0.13f, 0.13f, 0.34f}, shirt);     // arms held out
+        v.Box({s * 0.31f, 0.02f, 0.43f}, {0.12f, 0.12f, 0.14f}, skin);
+        v.Box({s * 0.08f, 0.17f, 0.305f}, {0.08f, 0.05f, 0.02f}, eye);
     }
-    v.Box({0.0f, 0.07f, 0.0f}, {0.44f, 0.42f, 0.26f}, shirt);
-    v.Box({0.09f, -0.04f, 0.0f}, {0.12f, 0.1f, 0.27f}, skin);  // torn shirt
-    v.Box({-0.12f, 0.16f, 0.0f}, {0.08f, 0.08f, 0.27f}, skin);
-    v.Box({0.0f, -0.13f, 0.0f}, {0.45f, 0.04f, 0.27f}, glm::vec4(0.29f, 0.21f, 0.16f, 1.0f));
-    v.Box({0.0f, 0.43f, 0.03f}, {0.32f, 0.3f, 0.3f}, skin);    // head
-    v.Box({0.0f, 0.35f, 0.185f}, {0.14f, 0.04f, 0.02f}, kDark); // mouth
-    v.Box({0.0f, 0.58f, -0.02f}, {0.26f, 0.04f, 0.2f}, {0.2f, 0.25f, 0.15f, 1.0f}); // matted hair
+    v.Box({0.0f, -0.26f, 0.0f}, {0.46f, 0.1f, 0.28f}, {0.29f, 0.21f, 0.16f, 1.0f});
+    v.Box({0.0f, -0.06f, 0.02f}, {0.5f, 0.3f, 0.32f}, shirt);   // hunched back
+    v.Box({0.12f, -0.1f, 0.02f}, {0.14f, 0.1f, 0.33f}, skin);   // torn shirt
+    v.Box({-0.14f, 0.02f, 0.02f}, {0.1f, 0.08f, 0.33f}, skin);
+    v.Box({0.0f, 0.15f, 0.14f}, {0.34f, 0.3f, 0.32f}, skin);    // head, pushed forward
+    v.Box({0.0f, 0.06f, 0.305f}, {0.16f, 0.04f, 0.02f}, kDark); // mouth
+    for (float x : {-0.04f, 0.04f}) v.Box({x, 0.07f, 0.31f}, {0.03f, 0.03f, 0.02f}, kWhite);
+    v.Box({0.0f, 0.31f, 0.1f}, {0.28f, 0.04f, 0.22f}, {0.2f, 0.25f, 0.15f, 1.0f}); // matted hair
     return v.mesh;
 }
 

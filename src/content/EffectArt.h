@@ -28,8 +28,8 @@ std::shared_ptr<const engine::Mesh> EffectMesh(EffectKind kind);
 /// Shared per colour.
 std::shared_ptr<const engine::Mesh> SparkleMesh(const glm::vec4& colour);
 
-/// The chaser: a shambling creature with its arms out in front, about 1.15 tall, centred on
-/// its object (feet at -0.56).
+/// The chaser: a hunched creature with its arms out in front, about 0.9 tall, feet at -0.56
+/// below its object's origin.
 std::shared_ptr<const engine::Mesh> ChaserMesh();
 
 /// The mammoth without its trunk, centred on the body: legs reach 1.55 below the centre, the

@@ -116,7 +116,7 @@ const std::array<Look, kSkinCount>& Looks() {
         {"Scientist", C(200, 200, 205), kSkinLight, C(50, 110, 170), kWhite, C(70, 130, 200), C(210, 40, 50),
          C(110, 110, 120), C(90, 90, 100), kBlack, kSkinLight, HairStyle::Spiky, ShirtStyle::LabCoat, Emblem::None,
          LegStyle::Plain},
-        {"Footballer", C(30, 25, 20), kSkinDark, C(40, 30, 20), C(30, 160, 70), kWhite, kWhite, kWhite,
+        {"Footballer", C(30, 25, 20), kSkinDark, C(40, 30, 20), C(30, 160, 70), kWhite, C(15, 70, 30), kWhite,
          C(30, 160, 70), kBlack, kSkinDark, HairStyle::Short, ShirtStyle::StripesV, Emblem::Number, LegStyle::Shorts,
          true},
         {"Astronaut", kWhite, kSkinLight, C(50, 80, 160), C(235, 235, 240), C(255, 120, 20), C(40, 80, 200),

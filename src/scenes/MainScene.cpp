@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/EffectArt.h"
 #include "flow/AudiosManager.h"
 #include "flow/GameControll.h"
 #include "pickups/itemAbsorb.h"
@@ -81,8 +82,13 @@ void BuildCameraAndActors(Scene& s, BuildState& st) {
     s.SetMainCamera(&cam);
 
     GameObject& zombie = MakeNode(s, "Zombie", nullptr, {0.0f, runner::kRestY, -5.0f});
-    GameObject& body = MakeBox(s, "ZombieBody", &zombie.transform(), {0.0f, 0.9f, 0.0f}, {0.55f, 1.1f, 0.4f},
-                               {0.35f, 0.6f, 0.3f, 1.0f}, st.materials.actor);
+    // Small enough that, following 1.5 behind, it stays below the camera's view of the runner's feet.
+    zombie.transform().SetLocalScale(glm::vec3(0.85f));
+    // One mesh on one renderer: the controller shows and hides the chaser through it.
+    GameObject& body = MakeNode(s, "ZombieBody", &zombie.transform(), {0.0f, 0.9f, 0.0f});
+    auto& bodyRenderer = body.AddComponent<engine::MeshRenderer>();
+    bodyRenderer.mesh = content::ChaserMesh();
+    bodyRenderer.materials.push_back(st.materials.actor);
     auto run = std::make_shared<engine::AnimationClip>("ZombieRun", 0.5f, engine::WrapMode::Loop);
     run->AddPositionKeys("ZombieBody", {{0.0f, {0, 0.9f, 0}}, {0.25f, {0, 1.0f, 0}}, {0.5f, {0, 0.9f, 0}}});
     run->AddEulerKeys("ZombieBody", {{0.0f, {10, 0, -5}}, {0.25f, {10, 0, 5}}, {0.5f, {10, 0, -5}}});

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "content/AccessoryArt.h"
+#include "content/SkinArt.h"
 #include "content/PickupArt.h"
 #include "flow/AudiosManager.h"
 #include "flow/Menu.h"
@@ -65,19 +67,17 @@ public:
 
 // --- The menu character.
 
-// Pixel-art skin of character `n` (1..15): hair, face, shirt and trousers bands in its colours.
-std::shared_ptr<const engine::Texture> Skin(int n) {
-    const std::string name = "Skin" + std::to_string(n);
-    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
-    auto rgba = [&](glm::vec4 c) { return engine::Rgba8(byte(c.r), byte(c.g), byte(c.b), 255); };
-    const glm::vec4 shirt = ColorFromName(name + "Shirt");
-    const glm::vec4 trousers = ColorFromName(name + "Trousers") * 0.6f;
-    auto tex = std::make_shared<engine::Texture>(name, 16, 16, rgba(shirt));
-    tex->FillRect(0, 0, 16, 5, rgba(trousers));
-    tex->FillRect(0, 11, 16, 4, rgba({0.95f, 0.75f, 0.6f, 1.0f}));
-    tex->FillRect(0, 15, 16, 1, rgba(ColorFromName(name + "Hair") * 0.5f));
-    tex->FillRect(7, 5, 2, 6, rgba(shirt * 0.7f));
-    return tex;
+// Pixel-art skin of character `n` (1..15), painted once per process.
+std::shared_ptr<const engine::Texture> Skin(int n) { return content::SkinTexture(n); }
+
+// A box of the figure whose faces read `part`'s regions of the skin material.
+GameObject& SkinnedBox(Scene& s, const std::string& name, Transform* parent, const glm::vec3& at,
+                       const glm::vec3& size, content::BodyPart part, const std::shared_ptr<engine::Material>& skin) {
+    GameObject& o = MakeNode(s, name, parent, at);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = content::BodyPartMesh(part, size);
+    r.materials.push_back(skin);
+    return o;
 }
 
 struct Pose {
@@ -117,37 +117,41 @@ CharacterModel BuildFigure(Scene& s, const std::string& name, const glm::vec3& a
     CharacterModel m;
     GameObject& root = MakeNode(s, name, nullptr, at);
     root.transform().SetLocalScale(glm::vec3(scale));
-    root.transform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f}); // face the camera
+    // The figure faces +z, towards the camera, unturned.
     m.root = &root;
     Transform* t = &root.transform();
     auto skin = std::make_shared<engine::Material>("Unlit", name + "Skin");
     skin->SetMainTexture(Skin(1));
-    const glm::vec4 white(1.0f);
+    using content::BodyPart;
     GameObject& bodyPivot = MakeNode(s, "Body", t, {0.0f, 1.2f, 0.0f});
     m.torso = &bodyPivot.transform();
-    m.body = &MakeBox(s, "BodyBox", &bodyPivot.transform(), glm::vec3(0.0f), {0.5f, 0.7f, 0.3f}, white, skin);
+    m.body = &SkinnedBox(s, "BodyBox", &bodyPivot.transform(), glm::vec3(0.0f), {0.5f, 0.7f, 0.3f}, BodyPart::Body,
+                         skin);
     GameObject& head = MakeNode(s, "Head", t, {0.0f, 1.78f, 0.0f});
-    MakeBox(s, "HeadBox", &head.transform(), glm::vec3(0.0f), glm::vec3(0.36f), white, skin);
+    SkinnedBox(s, "HeadBox", &head.transform(), glm::vec3(0.0f), glm::vec3(0.36f), BodyPart::Head, skin);
     m.head = &head.transform();
-    auto limb = [&](const char* limbName, const glm::vec3& pivot, const glm::vec3& centre,
-                    const glm::vec3& size) {
+    auto limb = [&](const char* limbName, const glm::vec3& pivot, const glm::vec3& centre, const glm::vec3& size,
+                    BodyPart part) {
         GameObject& node = MakeNode(s, limbName, t, pivot);
-        MakeBox(s, std::string(limbName) + "Box", &node.transform(), centre, size, white, skin);
+        SkinnedBox(s, std::string(limbName) + "Box", &node.transform(), centre, size, part, skin);
         return &node.transform();
     };
-    limb("ArmL", {-0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f});
-    m.armR = limb("ArmR", {0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f});
-    limb("LegL", {-0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f});
-    limb("LegR", {0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f});
+    limb("ArmL", {-0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm);
+    m.armR = limb("ArmR", {0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm);
+    limb("LegL", {-0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, BodyPart::Leg);
+    limb("LegR", {0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, BodyPart::Leg);
     return m;
 }
 
-// An accessory box with a material of its own (the shop gives it the character's skin), hidden
+// An accessory model with a material of its own (the shop gives it the character's skin), hidden
 // until the shop switches it on.
-GameObject& Accessory(Scene& s, const std::string& name, Transform* parent, const glm::vec3& at,
-                      const glm::vec3& size, const glm::vec4& color) {
-    auto material = std::make_shared<engine::Material>("Unlit", name);
-    GameObject& o = MakeBox(s, name, parent, at, size, color, material);
+GameObject& Accessory(Scene& s, const std::string& name, Transform* parent, content::AccessoryKind kind) {
+    const content::AccessoryPlacement place = content::AccessoryPlace(kind);
+    GameObject& o = MakeNode(s, name, parent, place.position);
+    o.transform().SetLocalEulerAngles(place.eulerDegrees);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = content::AccessoryMesh(kind);
+    r.materials.push_back(std::make_shared<engine::Material>("Unlit", name));
     o.SetActive(false);
     return o;
 }
@@ -159,13 +163,11 @@ struct Accessories {
 };
 
 Accessories DressUp(Scene& s, const CharacterModel& m, const std::string& suffix) {
+    using content::AccessoryKind;
     Accessories a;
-    a.kruk = &Accessory(s, "Kruk" + suffix, m.armR, {0.0f, -0.5f, 0.25f}, {0.08f, 0.08f, 0.9f},
-                        {0.5f, 0.35f, 0.2f, 1});
-    a.cap = &Accessory(s, "Cap" + suffix, m.head, {0.0f, 0.22f, 0.05f}, {0.4f, 0.1f, 0.5f},
-                       {0.8f, 0.1f, 0.1f, 1});
-    a.spectate = &Accessory(s, "Spectacles" + suffix, m.head, {0.0f, 0.03f, 0.19f}, {0.34f, 0.08f, 0.03f},
-                            {0.1f, 0.1f, 0.1f, 1});
+    a.kruk = &Accessory(s, "Kruk" + suffix, m.armR, AccessoryKind::Crook);
+    a.cap = &Accessory(s, "Cap" + suffix, m.head, AccessoryKind::Cap);
+    a.spectate = &Accessory(s, "Spectacles" + suffix, m.head, AccessoryKind::Glasses);
     return a;
 }
 
@@ -222,12 +224,9 @@ void BuildStage(Scene& s, BuildState& st) {
     // The turntable model: the character of the browsing view and of the selection.
     st.shown = BuildFigure(s, "MenuCharacter", {0.0f, 0.2f, 0.0f}, 1.0f);
     st.browseAccessories = DressUp(s, st.shown, "Menu");
-    st.hair = &Accessory(s, "Hair", st.shown.head, {0.0f, 0.2f, -0.04f}, {0.4f, 0.14f, 0.42f},
-                         {0.3f, 0.2f, 0.1f, 1});
-    st.sword = &MakeBox(s, "Sword", st.shown.torso, {0.15f, 0.1f, -0.2f}, {0.08f, 0.9f, 0.04f},
-                        {0.8f, 0.8f, 0.85f, 1}, std::make_shared<engine::Material>("Unlit", "Sword"));
-    st.sword->transform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
-    st.sword->SetActive(false);
+    st.hair = &Accessory(s, "Hair", st.shown.head, content::AccessoryKind::Hair);
+    // The sword keeps its own untextured material: the shop only shows and hides it.
+    st.sword = &Accessory(s, "Sword", st.shown.torso, content::AccessoryKind::Sword);
 
     auto& anim = st.shown.root->AddComponent<engine::Animation>();
     Pose rest;

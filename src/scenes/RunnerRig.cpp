@@ -4,6 +4,10 @@
 #include <utility>
 
 #include "content/PickupArt.h"
+#include "content/AccessoryArt.h"
+#include "content/EffectArt.h"
+#include "content/SkinArt.h"
+#include "meta/ShopMenu.h"
 #include "pickups/CoinRotation.h"
 #include "pickups/Magnet.h"
 #include "pickups/itemAbsorb.h"
@@ -12,6 +16,9 @@
 #include "platform/CharacterController.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Material.h"
 #include "platform/UiImage.h"
 #include "platform/UiPanel.h"
 #include "platform/UiRect.h"
@@ -21,6 +28,7 @@
 #include "scenes/SceneKit.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
+#include "world/ShaderSeting.h"
 #include "world/ignoreColl.h"
 
 namespace scenes {
@@ -151,21 +159,44 @@ std::vector<ClipDef> RunnerClips() {
     };
 }
 
-void MakeLimb(Scene& s, const char* name, engine::Transform* parent, const glm::vec3& pivot, const glm::vec3& boxCentre,
-              const glm::vec3& size, const glm::vec4& color, const std::shared_ptr<engine::Material>& m) {
-    GameObject& node = MakeNode(s, name, parent, pivot);
-    MakeBox(s, std::string(name) + "Box", &node.transform(), boxCentre, size, color, m);
+// An object at `at` drawing `mesh` with `m`.
+GameObject& MeshObject(Scene& s, const std::string& name, engine::Transform* parent, const glm::vec3& at,
+                       std::shared_ptr<const engine::Mesh> mesh, const std::shared_ptr<engine::Material>& m) {
+    GameObject& o = MakeNode(s, name, parent, at);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = std::move(mesh);
+    r.materials.push_back(m);
+    return o;
 }
 
-// A short-lived burst: a few boxes that spin and vanish.
+// A limb pivot with its box, the box's faces reading `part` of the skin material `skin`.
+GameObject& MakeLimb(Scene& s, const char* name, engine::Transform* parent, const glm::vec3& pivot,
+                     const glm::vec3& boxCentre, const glm::vec3& size, content::BodyPart part,
+                     const std::shared_ptr<engine::Material>& skin) {
+    GameObject& node = MakeNode(s, name, parent, pivot);
+    MeshObject(s, std::string(name) + "Box", &node.transform(), boxCentre, content::BodyPartMesh(part, size), skin);
+    return node;
+}
+
+// An accessory of the runner, hidden until the run's dresser switches it on.
+GameObject& Accessory(Scene& s, const char* name, GameObject& node, content::AccessoryKind kind,
+                      const std::shared_ptr<engine::Material>& m) {
+    const content::AccessoryPlacement place = content::AccessoryPlace(kind);
+    GameObject& o = MeshObject(s, name, &node.transform(), place.position, content::AccessoryMesh(kind), m);
+    o.transform().SetLocalEulerAngles(place.eulerDegrees);
+    o.SetActive(false);
+    return o;
+}
+
+// A short-lived burst: a few sparkles that spin and vanish.
 engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std::shared_ptr<engine::Material>& m,
                      float life) {
     return engine::Prefab(name, [name, color, m, life](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject(name);
         for (int i = 0; i < 3; ++i) {
             const float a = static_cast<float>(i) * 2.1f;
-            MakeBox(s, "Spark", &root.transform(), {std::cos(a) * 0.4f, std::sin(a) * 0.4f, 0.0f}, glm::vec3(0.2f),
-                    color, m);
+            MeshObject(s, "Spark", &root.transform(), {std::cos(a) * 0.4f, std::sin(a) * 0.4f, 0.0f},
+                       content::SparkleMesh(color), m);
         }
         root.AddComponent<FX_Die>().rotation = {0.0f, 0.0f, 540.0f};
         root.AddComponent<DestroyEffect>().time = life;
@@ -192,9 +223,9 @@ engine::Prefab PowerEntry() {
     });
 }
 
-GameObject& Effect(Scene& s, const char* name, engine::Transform* parent, const glm::vec3& at, const glm::vec3& size,
-                   const glm::vec4& color, const std::shared_ptr<engine::Material>& m) {
-    GameObject& o = MakeBox(s, name, parent, at, size, color, m);
+GameObject& Effect(Scene& s, const char* name, engine::Transform* parent, const glm::vec3& at,
+                   content::EffectKind kind, const std::shared_ptr<engine::Material>& m) {
+    GameObject& o = MeshObject(s, name, parent, at, content::EffectMesh(kind), m);
     o.SetActive(false);
     return o;
 }
@@ -232,14 +263,37 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     capsule.center = {0.0f, runner::kCentreY, 0.0f};
     player.AddComponent<engine::CharacterController>(capsule);
 
-    // Rig.
-    const glm::vec4 skin{0.95f, 0.75f, 0.6f, 1.0f}, shirt{0.2f, 0.45f, 0.85f, 1.0f}, trousers{0.15f, 0.15f, 0.3f, 1.0f};
-    MakeLimb(s, "Body", t, {0.0f, 1.2f, 0.0f}, glm::vec3(0.0f), {0.5f, 0.7f, 0.3f}, shirt, m.actor);
-    MakeLimb(s, "Head", t, {0.0f, 1.78f, 0.0f}, glm::vec3(0.0f), glm::vec3(0.36f), skin, m.actor);
-    MakeLimb(s, "ArmL", t, {-0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, shirt, m.actor);
-    MakeLimb(s, "ArmR", t, {0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, shirt, m.actor);
-    MakeLimb(s, "LegL", t, {-0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, trousers, m.actor);
-    MakeLimb(s, "LegR", t, {0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, trousers, m.actor);
+    // Rig: every box shares one skin material, so texturing the body box dresses the whole
+    // character. The accessories share one more; the dresser hands both the selected skin.
+    using content::AccessoryKind;
+    using content::BodyPart;
+    auto skin = std::make_shared<engine::Material>("WorldBend", "RunnerSkin");
+    skin->SetMainTexture(content::SkinTexture(1));
+    auto worn = std::make_shared<engine::Material>("WorldBend", "RunnerAccessory");
+    if (auto* bend = s.FindObjectOfType<ShaderSeting>()) {
+        // Bent with the track, or the character would slide against the floor it stands on.
+        bend->blocksMaterialList.push_back(skin);
+        bend->blocksMaterialList.push_back(worn);
+    }
+    GameObject& body = MakeLimb(s, "Body", t, {0.0f, 1.2f, 0.0f}, glm::vec3(0.0f), {0.5f, 0.7f, 0.3f}, BodyPart::Body, skin);
+    GameObject& head = MakeLimb(s, "Head", t, {0.0f, 1.78f, 0.0f}, glm::vec3(0.0f), glm::vec3(0.36f), BodyPart::Head, skin);
+    MakeLimb(s, "ArmL", t, {-0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm, skin);
+    GameObject& armR =
+        MakeLimb(s, "ArmR", t, {0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm, skin);
+    MakeLimb(s, "LegL", t, {-0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, BodyPart::Leg, skin);
+    MakeLimb(s, "LegR", t, {0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, BodyPart::Leg, skin);
+
+    // The dresser: applies the selected character's skin and accessories at the start of the run.
+    GameObject& dresserObject = s.CreateObject("RunnerDresser");
+    auto& dresser = dresserObject.AddComponent<ShopMenu>();
+    dresser.noMenu = true;
+    for (int n = 1; n <= ShopMenu::kCharacterCount; ++n) dresser.skins.push_back(content::SkinTexture(n));
+    dresser.PlayerMesh = &body;
+    dresser.kruk = &Accessory(s, "Kruk", armR, AccessoryKind::Crook, worn);
+    dresser.cap = &Accessory(s, "Cap", head, AccessoryKind::Cap, worn);
+    dresser.spectate = &Accessory(s, "Spectacles", head, AccessoryKind::Glasses, worn);
+    dresser.hair = &Accessory(s, "Hair", head, AccessoryKind::Hair, worn);
+    dresser.sword = &Accessory(s, "Sword", body, AccessoryKind::Sword, m.actor);
 
     GameObject& ray = MakeNode(s, "raycast", t, {0.0f, runner::kCentreY - runner::kRayBelowCentre, 0.0f});
     ray.AddComponent<RaycastMount>().belowCentre = runner::kRayBelowCentre;
@@ -249,15 +303,15 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     shadow.transform().SetLocalScale({0.7f, 0.7f, 0.1f});
 
     // Effects, all hidden until the runner shows them.
-    GameObject& die = Effect(s, "DieEffect", t, {0.0f, 1.9f, 0.0f}, {0.8f, 0.1f, 0.8f}, {1, 1, 0.3f, 1}, m.actor);
+    using content::EffectKind;
+    GameObject& die = Effect(s, "DieEffect", t, {0.0f, 1.9f, 0.0f}, EffectKind::Death, m.actor);
     die.AddComponent<FX_Die>().rotation = {0.0f, 360.0f, 0.0f};
-    GameObject& shield =
-        Effect(s, "ShieldEffect", t, {0.0f, 1.1f, 0.0f}, {1.2f, 2.0f, 1.2f}, {0.4f, 0.8f, 1, 0.3f}, m.actor);
-    GameObject& jetpack = Effect(s, "Jetpack", t, {0.0f, 1.25f, -0.25f}, {0.4f, 0.5f, 0.2f}, {0.6f, 0.6f, 0.6f, 1}, m.actor);
-    GameObject& magnetFx = Effect(s, "MagnetEffect", t, {0.0f, 2.2f, 0.0f}, {0.5f, 0.2f, 0.2f}, {0.9f, 0.1f, 0.1f, 1}, m.actor);
-    GameObject& lTap = Effect(s, "BootL", t, {-0.13f, 0.4f, 0.05f}, {0.24f, 0.14f, 0.32f}, {0.1f, 0.9f, 0.3f, 1}, m.actor);
-    GameObject& rTap = Effect(s, "BootR", t, {0.13f, 0.4f, 0.05f}, {0.24f, 0.14f, 0.32f}, {0.1f, 0.9f, 0.3f, 1}, m.actor);
-    GameObject& plane = Effect(s, "PlaneModel", t, {0.0f, 0.6f, 0.0f}, {2.4f, 0.15f, 0.8f}, {0.9f, 0.9f, 0.9f, 1}, m.actor);
+    GameObject& shield = Effect(s, "ShieldEffect", t, {0.0f, 1.1f, 0.0f}, EffectKind::Shield, m.actor);
+    GameObject& jetpack = Effect(s, "Jetpack", t, {0.0f, 1.25f, -0.25f}, EffectKind::Jetpack, m.actor);
+    GameObject& magnetFx = Effect(s, "MagnetEffect", t, {0.0f, 2.2f, 0.0f}, EffectKind::Magnet, m.actor);
+    GameObject& lTap = Effect(s, "BootL", t, {-0.13f, 0.4f, 0.05f}, EffectKind::Boot, m.actor);
+    GameObject& rTap = Effect(s, "BootR", t, {0.13f, 0.4f, 0.05f}, EffectKind::Boot, m.actor);
+    GameObject& plane = Effect(s, "PlaneModel", t, {0.0f, 0.6f, 0.0f}, EffectKind::Plane, m.actor);
 
     // Trigger volumes: the magnet's pull zone, the gating look-ahead and the shield sweep.
     GameObject& magnetVolume = Volume(s, "MagnetVolume", t, {0.0f, 1.2f, 3.0f}, {6.4f, 3.0f, 12.0f});

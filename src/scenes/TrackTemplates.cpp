@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/EffectArt.h"
 #include "content/PickupArt.h"
 #include "pickups/CollectibleCatalogue.h"
 #include "platform/Animation.h"
@@ -210,11 +211,20 @@ void MakeStreet(Scene& s, engine::Transform* root, std::uint32_t seed, const Wor
 // A blocky animal beside the track that stomps when the runner comes by (clip "Mamont").
 void MakeMamont(Scene& s, engine::Transform* root, const WorldMaterials& m) {
     GameObject& actor = MakeNode(s, "Mamont", root, {-4.2f, 0.0f, 10.0f});
+    // Turned part way towards the track, so the runner sees its head and the trunk it raises;
+    // the raised trunk stays short of the left lane.
+    actor.transform().SetLocalEulerAngles({0.0f, 40.0f, 0.0f});
+    auto model = [&](const char* name, engine::Transform* parent, const glm::vec3& at,
+                     std::shared_ptr<const engine::Mesh> mesh) {
+        GameObject& o = MakeNode(s, name, parent, at);
+        auto& r = o.AddComponent<engine::MeshRenderer>();
+        r.mesh = std::move(mesh);
+        r.materials.push_back(m.actor);
+    };
     GameObject& body = MakeNode(s, "Body", &actor.transform(), {0.0f, 1.6f, 0.0f});
-    MakeBox(s, "BodyBox", &body.transform(), glm::vec3(0.0f), {1.6f, 1.6f, 2.6f}, {0.45f, 0.3f, 0.2f, 1.0f}, m.actor);
+    model("BodyBox", &body.transform(), glm::vec3(0.0f), content::MammothBodyMesh());
     GameObject& trunk = MakeNode(s, "Trunk", &body.transform(), {0.0f, 0.2f, 1.4f});
-    MakeBox(s, "TrunkBox", &trunk.transform(), {0.0f, -0.6f, 0.0f}, {0.3f, 1.2f, 0.3f}, {0.4f, 0.25f, 0.15f, 1.0f},
-            m.actor);
+    model("TrunkBox", &trunk.transform(), {0.0f, 0.0f, 0.25f}, content::MammothTrunkMesh());
     auto clip = std::make_shared<engine::AnimationClip>("Mamont", 1.6f, engine::WrapMode::ClampForever);
     clip->AddEulerKeys("Body", {{0.0f, {0, 0, 0}}, {0.5f, {-15, 0, 0}}, {0.85f, {5, 0, 0}}, {1.6f, {0, 0, 0}}});
     clip->AddEulerKeys("Body/Trunk", {{0.0f, {0, 0, 0}}, {0.5f, {-80, 0, 0}}, {1.0f, {-20, 0, 0}}, {1.6f, {0, 0, 0}}});

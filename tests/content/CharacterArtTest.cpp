@@ -153,7 +153,7 @@ TEST(CharacterArtTest, EffectAndCreatureModelsAreValidAndMultiColoured) {
         {"jetpack", content::EffectMesh(EffectKind::Jetpack), 0.5f},
         {"plane", content::EffectMesh(EffectKind::Plane), 2.3f},
         {"sparkle", content::SparkleMesh({1.0f, 0.9f, 0.2f, 1.0f}), 0.4f},
-        {"chaser", content::ChaserMesh(), 1.1f},
+        {"chaser", content::ChaserMesh(), 0.8f},
         {"mammoth", content::MammothBodyMesh(), 3.0f},
         {"trunk", content::MammothTrunkMesh(), 1.0f},
     };
