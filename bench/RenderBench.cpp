@@ -6,14 +6,17 @@
 //
 // Counters: p50_ms / p99_ms of the run frames, floor_p50_ms / floor_p99_ms of the floor frames,
 // ratio (run p50 over floor p50), ratio_p99, draw_calls (most in one frame), draw_calls_mean,
-// triangles (mean per frame) and triangles_max. llvmpipe's threads are set to 2 unless
-// LP_NUM_THREADS is already set.
+// triangles (mean per frame) and triangles_max. cpu_ms / floor_cpu_ms / cpu_ratio are the
+// medians of the process's CPU time per frame (all of llvmpipe's threads summed): on a busy
+// machine the wall times stretch with the load, the CPU time much less. llvmpipe's threads are
+// set to 2 unless LP_NUM_THREADS is already set.
 //
 //     LP_NUM_THREADS=2 blockrun_bench --benchmark_filter=RenderFrame --benchmark_repetitions=5
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -113,6 +116,13 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+/// CPU time of the whole process so far, in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_RenderFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -147,21 +157,25 @@ void BM_RenderFrame(benchmark::State& state) {
             context.ReadRgba(pixels);
         }
 
-        std::vector<double> frameMs, floorMs;
-        frameMs.reserve(kRecordedFrames);
-        floorMs.reserve(kRecordedFrames);
+        std::vector<double> frameMs, floorMs, frameCpu, floorCpu;
+        for (auto* v : {&frameMs, &floorMs, &frameCpu, &floorCpu}) v->reserve(kRecordedFrames);
         int drawCallsMax = 0;
         std::int64_t drawCallsSum = 0, trianglesSum = 0, trianglesMax = 0;
         using Clock = std::chrono::steady_clock;
         for (auto _ : state) {
             run.Step();
+            const double c0 = ProcessCpuMs();
             const auto t0 = Clock::now();
             renderer.Render(*run.scene(), target);
             context.ReadRgba(pixels);
             const auto t1 = Clock::now();
+            const double c1 = ProcessCpuMs();
             floor.Draw(target);
             context.ReadRgba(pixels);
             const auto t2 = Clock::now();
+            const double c2 = ProcessCpuMs();
+            frameCpu.push_back(c1 - c0);
+            floorCpu.push_back(c2 - c1);
             benchmark::DoNotOptimize(pixels.data());
             state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
             frameMs.push_back(Milliseconds(t1 - t0));
@@ -182,6 +196,10 @@ void BM_RenderFrame(benchmark::State& state) {
         state.counters["floor_p99_ms"] = floorP99;
         state.counters["ratio"] = floorP50 > 0.0 ? p50 / floorP50 : 0.0;
         state.counters["ratio_p99"] = floorP99 > 0.0 ? p99 / floorP99 : 0.0;
+        const double cpu = Quantile(frameCpu, 0.5), floorCpuMs = Quantile(floorCpu, 0.5);
+        state.counters["cpu_ms"] = cpu;
+        state.counters["floor_cpu_ms"] = floorCpuMs;
+        state.counters["cpu_ratio"] = floorCpuMs > 0.0 ? cpu / floorCpuMs : 0.0;
         state.counters["draw_calls"] = drawCallsMax;
         state.counters["draw_calls_mean"] = static_cast<double>(drawCallsSum) / n;
         state.counters["triangles"] = static_cast<double>(trianglesSum) / n;
