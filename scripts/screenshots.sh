@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Regenerates the screenshots of the game's screens in docs/screenshots/ at 540 x 960 with the
+# program's headless run, each from a fresh data directory.
+#   scripts/screenshots.sh BUILD [OUT]     e.g. scripts/screenshots.sh build/default
+# BUILD is a build directory holding src/app/blockrun; OUT defaults to docs/screenshots.
+# tests/render/ScreensTest.cpp runs the same options and checks each picture: keep the two in step.
+set -euo pipefail
+
+if [[ $# -lt 1 || $# -gt 2 ]]; then
+  echo "usage: $0 BUILD [OUT]" >&2
+  exit 2
+fi
+root="$(cd "$(dirname "$0")/.." && pwd)"
+blockrun="$(cd "$1" && pwd)/src/app/blockrun"
+out="${2:-$root/docs/screenshots}"
+if [[ ! -x "$blockrun" ]]; then
+  echo "$0: no program at $blockrun (build it first)" >&2
+  exit 1
+fi
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# The software rasteriser's thread count does not change the picture; keep it modest.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
+
+# shot NAME FRAME [PREF=VALUE ...] -- OPTIONS...: the picture of frame FRAME as NAME.png.
+shot() {
+  local name="$1" frame="$2"
+  shift 2
+  local data="$work/$name"
+  mkdir -p "$data"
+  while [[ $# -gt 0 && "$1" != "--" ]]; do
+    "$blockrun" prefs set-int "${1%%=*}" "${1#*=}" --data-dir "$data" >/dev/null
+    shift
+  done
+  shift
+  if ! "$blockrun" --headless --size 540x960 --data-dir "$data" --frames "$frame" \
+    --screenshot "$out/$name.png" "$@" >"$work/$name.log" 2>&1; then
+    cat "$work/$name.log" >&2
+    echo "$0: $name.png failed" >&2
+    exit 1
+  fi
+  echo "$out/$name.png"
+}
+
+now=2026-06-01T12:00:00
+shot menu 30 -- --scene menu --now "$now"
+shot shop 30 -- --scene menu --now "$now" --press isMenuOn@10 --press rRow@15
+shot missions 30 -- --scene menu --now "$now" --press MissionsOn@10
+# The bend of the world drifts at the runner's speed as read when the run began, still 0 on the
+# first run of a process: a restart from the pause panel gives a bending track. At frame 900 of
+# seed 1 the bot flies with the power-up's timer up and coins ahead.
+shot run 900 -- --scene main --seed 1 --autoplay --press isPause@2 --press isRestart@3
+# Without the bot the runner dies at the first obstacle (frame 369 of seed 1): with a life the
+# revive offer shows for two seconds, without one the game is over at once.
+shot revive 400 Potatos=1 -- --scene main --seed 1
+shot gameover 480 -- --scene main --seed 1

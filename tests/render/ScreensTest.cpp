@@ -1,0 +1,485 @@
+// The game's screens as a player sees them at 540 x 960: each is run with the program's own
+// options (the same ones scripts/screenshots.sh uses for docs/screenshots/), written as a PNG
+// and checked on its pixels for what must be on it: the panels, the texts and buttons in their
+// rectangles, the power-up's timer entry, the coins and the bent, fogged track.
+//
+// The checks take colours and places from the scene itself (a label's colour, a button's
+// rectangle), or compare the frame with one drawn without the thing looked for, so that a new
+// look of the pickups, skins or the renderer does not break them; a black or wrong screen does.
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
+#include "persistence/PrefsCommand.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Scene.h"
+#include "platform/UiImage.h"
+#include "platform/UiPanel.h"
+#include "platform/UiRect.h"
+#include "platform/UiSystem.h"
+#include "platform/UiText.h"
+#include "render/HeadlessCapture.h"
+#include "scenes/Scenes.h"
+#include "world/ShaderSeting.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+/// One screen: saved values to set first, the program's options and the frame it is taken at.
+/// Keep these in step with scripts/screenshots.sh.
+struct Screen {
+    std::string name;
+    std::vector<std::pair<std::string, int>> prefs;
+    std::vector<std::string> args;
+    std::int64_t frame;
+};
+
+const Screen& Find(const std::string& name) {
+    static const std::vector<Screen> screens = {
+        {"menu", {}, {"--scene", "menu", "--now", "2026-06-01T12:00:00"}, 30},
+        {"shop",
+         {},
+         {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "isMenuOn@10", "--press", "rRow@15"},
+         30},
+        {"missions", {}, {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "MissionsOn@10"}, 30},
+        // The world's bend drifts at the runner's speed as the bend driver read it when the run
+        // began, which on the first run of a process is still 0: a restart from the pause panel
+        // first gives a run whose track bends. At frame 900 the bot flies with coins ahead.
+        {"run",
+         {},
+         {"--scene", "main", "--seed", "1", "--autoplay", "--press", "isPause@2", "--press", "isRestart@3"},
+         900},
+        // Without the bot the runner dies at the first obstacle, at frame 369 of seed 1: with a
+        // life the revive offer shows for two seconds, without one the game is over at once.
+        {"revive", {{"Potatos", 1}}, {"--scene", "main", "--seed", "1"}, 400},
+        {"gameover", {}, {"--scene", "main", "--seed", "1"}, 480},
+    };
+    for (const Screen& s : screens) {
+        if (s.name == name) return s;
+    }
+    ADD_FAILURE() << "no screen " << name;
+    return screens.front();
+}
+
+/// A pixel rectangle [x0, x1) x [y0, y1), y from the bottom as the UI lays it out.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int area() const { return std::max(0, x1 - x0) * std::max(0, y1 - y0); }
+};
+
+/// RGB pixels with y from the bottom.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb; // top row first, as the PNG holds it
+
+    glm::ivec3 At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(x)) *
+                              3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    int Count(const Box& b, const std::function<bool(glm::ivec3)>& test) const {
+        int n = 0;
+        for (int y = std::max(b.y0, 0); y < std::min(b.y1, height); ++y) {
+            for (int x = std::max(b.x0, 0); x < std::min(b.x1, width); ++x)
+                n += test(At(x, y)) ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+/// The capture's pixels (bottom row first) as an Image.
+Image FromCapture(const render::HeadlessCapture& capture) {
+    Image img;
+    img.width = capture.width();
+    img.height = capture.height();
+    const auto& p = capture.pixels();
+    img.rgb.resize(p.size());
+    const std::size_t row = static_cast<std::size_t>(img.width) * 3;
+    for (int y = 0; y < img.height; ++y) {
+        std::copy_n(p.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row), row,
+                    img.rgb.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<std::size_t>(img.height - 1 - y) * row));
+    }
+    return img;
+}
+
+glm::ivec3 Byte(const glm::vec4& c) {
+    return glm::ivec3(glm::round(glm::vec3(c) * 255.0f));
+}
+
+bool Near(glm::ivec3 a, glm::ivec3 b, int tolerance) {
+    const glm::ivec3 d = glm::abs(a - b);
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+/// Pixels of `box` that differ between two frames by more than `tolerance` on some channel.
+int Changed(const Image& a, const Image& b, const Box& box, int tolerance = 24) {
+    int n = 0;
+    for (int y = std::max(box.y0, 0); y < std::min(box.y1, a.height); ++y) {
+        for (int x = std::max(box.x0, 0); x < std::min(box.x1, a.width); ++x)
+            n += Near(a.At(x, y), b.At(x, y), tolerance) ? 0 : 1;
+    }
+    return n;
+}
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        dir_ = fs::temp_directory_path() /
+               ("blockrun-screens-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::string error;
+        ASSERT_TRUE(capture_.Init(kWidth, kHeight, &error)) << error;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// Runs `screen` as the program does (`blockrun prefs set-int ...`, then `blockrun --headless
+    /// ... --screenshot FILE`) and calls `inspect` on its last frame with the scene and the PNG.
+    void Shoot(const Screen& screen, const std::function<void(engine::Scene&, const Image&)>& inspect) {
+        const fs::path data = dir_ / screen.name;
+        for (const auto& [key, value] : screen.prefs) {
+            std::ostringstream out, err;
+            ASSERT_EQ(RunPrefsCommand({"set-int", key, std::to_string(value), "--data-dir", data.string()},
+                                      out, err),
+                      0)
+                << err.str();
+        }
+        std::vector<std::string> args = screen.args;
+        const fs::path png = dir_ / (screen.name + ".png");
+        for (const std::string& a : {std::string("--headless"), std::string("--size"),
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                     std::string("--data-dir"), data.string(), std::string("--frames"),
+                                     std::to_string(screen.frame), std::string("--screenshot"), png.string()})
+            args.push_back(a);
+        app::Options options;
+        std::ostringstream out, err;
+        ASSERT_TRUE(app::ParseOptions(args, options, out, err).run) << err.str();
+
+        app::HeadlessRun run(options, scenes::RegisterScenes);
+        bool inspected = false;
+        run.SetFrameObserver([&](std::int64_t frame, engine::Scene& scene) {
+            if (frame != screen.frame) return;
+            std::string why;
+            ASSERT_TRUE(capture_.RenderFrame(scene));
+            ASSERT_TRUE(capture_.Save(png.string(), &why)) << why;
+            int w = 0, h = 0, channels = 0;
+            unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
+            ASSERT_NE(pixels, nullptr) << png;
+            Image img{w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 3)};
+            stbi_image_free(pixels);
+            ASSERT_EQ(w, kWidth);
+            ASSERT_EQ(h, kHeight);
+            inspected = true;
+            inspect(scene, img);
+        });
+        const auto opened = run.Open();
+        ASSERT_TRUE(opened.ok()) << opened.error;
+        run.Run();
+        EXPECT_TRUE(inspected) << screen.name << ": the run ended before frame " << screen.frame;
+        EXPECT_EQ(run.missedPresses(), 0) << screen.name << ": a --press found no button";
+    }
+
+    /// Draws `scene` again, as it is now, into an Image.
+    Image Redraw(const engine::Scene& scene) {
+        EXPECT_TRUE(capture_.RenderFrame(scene));
+        return FromCapture(capture_);
+    }
+
+    /// The shown UI object at `path` under the canvas ("Panel/Child"), or null with a failure.
+    static engine::GameObject* Ui(engine::Scene& scene, const std::string& path) {
+        engine::GameObject* canvas = scene.FindByName("Canvas");
+        engine::Transform* t = canvas ? canvas->transform().Find(path) : nullptr;
+        if (!t) {
+            ADD_FAILURE() << "no UI object " << path;
+            return nullptr;
+        }
+        if (!t->gameObject().activeInHierarchy()) {
+            ADD_FAILURE() << path << " is not shown";
+            return nullptr;
+        }
+        return &t->gameObject();
+    }
+
+    /// The screen rectangle of a UI object, in pixels of the frame.
+    static Box ScreenBox(const engine::GameObject& o) {
+        const auto space = engine::UiSystem::CanvasSpace(kWidth, kHeight);
+        const engine::Rect r = o.GetComponent<engine::UiRect>()->ComputeRect(space.size);
+        return {static_cast<int>(std::floor(r.x * space.scale)),
+                static_cast<int>(std::floor(r.y * space.scale)),
+                static_cast<int>(std::ceil((r.x + r.width) * space.scale)),
+                static_cast<int>(std::ceil((r.y + r.height) * space.scale))};
+    }
+
+    /// The label at `path` is drawn: enough pixels of its own colour in its rectangle to be
+    /// letters, but not so many that it is a block of that colour.
+    static void ExpectText(engine::Scene& scene, const Image& img, const std::string& path,
+                           int minPixels = 60) {
+        engine::GameObject* o = Ui(scene, path);
+        if (!o) return;
+        const auto* text = o->GetComponent<engine::UiText>();
+        ASSERT_NE(text, nullptr) << path;
+        EXPECT_FALSE(text->text.empty()) << path;
+        const Box box = ScreenBox(*o);
+        const glm::ivec3 colour = Byte(text->color);
+        const int n = img.Count(box, [&](glm::ivec3 p) { return Near(p, colour, 40); });
+        EXPECT_GE(n, minPixels) << path << " \"" << text->text << "\": too few text pixels";
+        EXPECT_LE(n, box.area() * 6 / 10) << path << ": a block of the text's colour, not letters";
+    }
+
+    /// The button at `path` is drawn: its colour over most of its rectangle, and its caption.
+    static void ExpectButton(engine::Scene& scene, const Image& img, const std::string& path) {
+        engine::GameObject* o = Ui(scene, path);
+        if (!o) return;
+        const auto* image = o->GetComponent<engine::UiImage>();
+        ASSERT_NE(image, nullptr) << path;
+        const Box box = ScreenBox(*o);
+        const glm::ivec3 colour = Byte(image->color);
+        EXPECT_GE(img.Count(box, [&](glm::ivec3 p) { return Near(p, colour, 12); }), box.area() / 2)
+            << path << ": the button's colour does not fill it";
+        ExpectText(scene, img, path + "/Caption");
+    }
+
+    /// The full-screen panel at `path` covers the frame: along both side margins every pixel is
+    /// its colour over whatever lies behind (alpha blending bounds each channel).
+    static void ExpectPanel(engine::Scene& scene, const Image& img, const std::string& path) {
+        engine::GameObject* o = Ui(scene, path);
+        if (!o) return;
+        const auto* panel = o->GetComponent<engine::UiPanel>();
+        ASSERT_NE(panel, nullptr) << path;
+        const float a = panel->color.a;
+        const glm::ivec3 lo = glm::ivec3(glm::floor(glm::vec3(panel->color) * a * 255.0f)) - 2;
+        const glm::ivec3 hi = lo + glm::ivec3(static_cast<int>(std::ceil((1.0f - a) * 255.0f))) + 4;
+        auto inside = [&](glm::ivec3 p) {
+            return glm::all(glm::greaterThanEqual(p, lo)) && glm::all(glm::lessThanEqual(p, hi));
+        };
+        const Box left{0, 0, 8, img.height}, right{img.width - 8, 0, img.width, img.height};
+        EXPECT_EQ(img.Count(left, inside) + img.Count(right, inside), left.area() + right.area())
+            << path << ": the panel's colour is not all down the sides";
+    }
+
+    fs::path dir_;
+    render::HeadlessCapture capture_;
+    engine::LogCapture log_; // keeps the run's log lines off the test output
+};
+
+TEST_F(ScreensTest, Menu) {
+    Shoot(Find("menu"), [](engine::Scene& s, const Image& img) {
+        ExpectText(s, img, "MainPanel/Title", 400);
+        for (const char* b : {"PlayButton", "StoreButton", "CharactersButton", "MissionsButton", "QuitButton",
+                              "SoundOnButton", "RewardVideoButton"})
+            ExpectButton(s, img, std::string("MainPanel/") + b);
+        // The character stands on its pedestal between the buttons: not the clear colour alone.
+        const Box middle{kWidth / 2 - 40, kHeight / 2 - 100, kWidth / 2 + 40, kHeight / 2 + 100};
+        const glm::ivec3 corner = img.At(kWidth / 2, kHeight - 1);
+        EXPECT_LT(img.Count(middle, [&](glm::ivec3 p) { return Near(p, corner, 8); }), middle.area() / 2);
+    });
+}
+
+TEST_F(ScreensTest, CharacterShop) {
+    Shoot(Find("shop"), [](engine::Scene& s, const Image& img) {
+        ExpectText(s, img, "CharacterStore/CharacterTitle", 300);
+        // The second character is for sale: its price and the buy button, the arrows either side.
+        ExpectText(s, img, "CharacterStore/Price");
+        ExpectButton(s, img, "CharacterStore/BuyButton");
+        ExpectButton(s, img, "CharacterStore/LeftArrow");
+        ExpectButton(s, img, "CharacterStore/RightArrow");
+        ExpectButton(s, img, "CharacterStore/CharacterCloseButton");
+        EXPECT_EQ(s.FindByName("PlayButton"), nullptr) << "the main panel shows through the shop";
+    });
+}
+
+TEST_F(ScreensTest, MissionsList) {
+    Shoot(Find("missions"), [this](engine::Scene& s, const Image& img) {
+        ExpectPanel(s, img, "AchivementPanel");
+        ExpectText(s, img, "AchivementPanel/MissionsTitle", 300);
+        ExpectButton(s, img, "AchivementPanel/MissionsCloseButton");
+        engine::GameObject* list = Ui(s, "AchivementPanel/MissionsList");
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->transform().childCount(), 20u);
+        std::vector<engine::GameObject*> icons;
+        for (engine::Transform* line : list->transform().children()) {
+            const std::string path = "AchivementPanel/MissionsList/" + line->gameObject().name();
+            ExpectText(s, img, path + "/Name", 40);
+            ExpectText(s, img, path + "/Progress", 40);
+            if (engine::GameObject* icon = Ui(s, path + "/Icon")) icons.push_back(icon);
+        }
+        // Each line's icon is drawn: without the icons their squares look different.
+        for (engine::GameObject* icon : icons)
+            icon->SetActive(false);
+        const Image without = Redraw(s);
+        for (engine::GameObject* icon : icons)
+            icon->SetActive(true);
+        for (engine::GameObject* icon : icons) {
+            const Box box = ScreenBox(*icon);
+            EXPECT_GE(Changed(img, without, box), box.area() / 5)
+                << icon->transform().parent()->gameObject().name() << ": no icon";
+        }
+    });
+}
+
+TEST_F(ScreensTest, RunWithCoinsAndPowerUp) {
+    Shoot(Find("run"), [this](engine::Scene& s, const Image& img) {
+        ExpectText(s, img, "MainMenuPanel/CoinLabel", 40);
+        ExpectText(s, img, "MainMenuPanel/DistanceLabel", 200);
+        ExpectText(s, img, "MainMenuPanel/LivesLabel", 20);
+        ExpectButton(s, img, "MainMenuPanel/PauseButton");
+
+        // A power-up runs: its entry with the draining timer stands in the list on the left.
+        engine::GameObject* list = Ui(s, "PowerPanel/PowerList");
+        ASSERT_NE(list, nullptr);
+        std::vector<engine::GameObject*> timers;
+        for (engine::Transform* entry : list->transform().children()) {
+            if (!entry->gameObject().activeInHierarchy()) continue;
+            if (engine::Transform* t = entry->Find("Icon")) timers.push_back(&t->gameObject());
+        }
+        ASSERT_FALSE(timers.empty()) << "no power-up entry at this frame";
+        for (engine::GameObject* timer : timers) {
+            const Box box = ScreenBox(*timer);
+            timer->SetActive(false);
+            const Image without = Redraw(s);
+            timer->SetActive(true);
+            EXPECT_GE(Changed(img, without, box), box.area() / 16) << "the power-up's timer is not drawn";
+        }
+
+        // Coins lie on the track ahead: hiding them changes a good part of the picture.
+        std::vector<engine::GameObject*> coins;
+        s.FindAllWithTag("Coin", coins);
+        std::erase_if(coins, [](engine::GameObject* c) { return !c->activeInHierarchy(); });
+        ASSERT_FALSE(coins.empty());
+        for (engine::GameObject* c : coins)
+            c->SetActive(false);
+        const Image noCoins = Redraw(s);
+        for (engine::GameObject* c : coins)
+            c->SetActive(true);
+        EXPECT_GE(Changed(img, noCoins, {0, 0, kWidth, kHeight}), 400) << "no coins on screen";
+
+        // The track: where its floor and side walls are drawn shows by hiding them. It runs from
+        // the bottom of the screen far up toward the horizon.
+        std::vector<engine::GameObject*> floors; // the side walls carry the tag, the slab is beside them
+        s.FindAllWithTag("Floor", floors);
+        std::erase_if(floors, [](engine::GameObject* f) { return !f->activeInHierarchy(); });
+        ASSERT_FALSE(floors.empty());
+        for (std::size_t i = 0, walls = floors.size(); i < walls; ++i) {
+            engine::Transform* block = floors[i]->transform().parent();
+            engine::Transform* slab = block ? block->Find("Floor") : nullptr;
+            if (slab && std::find(floors.begin(), floors.end(), &slab->gameObject()) == floors.end())
+                floors.push_back(&slab->gameObject());
+        }
+        for (engine::GameObject* f : floors)
+            f->SetActive(false);
+        const Image noFloor = Redraw(s);
+        for (engine::GameObject* f : floors)
+            f->SetActive(true);
+        std::vector<int> rows; // rows, from the bottom, that show some of the track
+        int wide = 0;          // of which the track takes a good part of the width
+        for (int y = 0; y < kHeight; y += 8) {
+            const int n = Changed(img, noFloor, {0, y, kWidth, y + 1});
+            if (n >= 12) rows.push_back(y);
+            wide += n >= kWidth / 5 ? 1 : 0;
+        }
+        ASSERT_GE(rows.size(), 6u) << "no track on screen";
+        EXPECT_GE(wide, 20) << "the track is hardly on screen";
+        EXPECT_LT(rows.front(), kHeight / 10) << "the track does not start at the bottom";
+
+        // Fog: the far end of the track is nearer the fog colour than the near end.
+        ShaderSeting* world = s.FindObjectOfType<ShaderSeting>();
+        ASSERT_NE(world, nullptr);
+        const glm::vec3 fog(Byte(world->fogColor));
+        auto fogDistance = [&](std::size_t from, std::size_t to) {
+            glm::vec3 sum(0.0f);
+            int n = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                for (int x = 0; x < kWidth; ++x) {
+                    if (Near(img.At(x, rows[i]), noFloor.At(x, rows[i]), 24)) continue;
+                    sum += glm::vec3(img.At(x, rows[i]));
+                    ++n;
+                }
+            }
+            return glm::length(sum / static_cast<float>(std::max(n, 1)) - fog);
+        };
+        const float nearFog = fogDistance(0, 3);
+        const float farFog = fogDistance(rows.size() - 3, rows.size());
+        EXPECT_LT(farFog, nearFog * 0.7f)
+            << "the track does not fade into the fog (near " << nearFog << ", far " << farFog << ")";
+
+        // The bend: the same world drawn without the bend offset moves a good part of the track.
+        std::vector<glm::vec4> offsets;
+        for (const auto& m : world->blocksMaterialList) {
+            offsets.push_back(m ? m->GetVector("_QOffset") : glm::vec4(0.0f));
+            if (m) m->SetVector("_QOffset", glm::vec4(0.0f));
+        }
+        const Image straight = Redraw(s);
+        for (std::size_t i = 0; i < offsets.size(); ++i) {
+            if (world->blocksMaterialList[i]) world->blocksMaterialList[i]->SetVector("_QOffset", offsets[i]);
+        }
+        int trackPixels = 0, moved = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if (Near(img.At(x, y), noFloor.At(x, y), 24)) continue;
+                ++trackPixels;
+                moved += Near(img.At(x, y), straight.At(x, y), 24) ? 0 : 1;
+            }
+        }
+        EXPECT_GE(moved, trackPixels / 20) << "the track is not bent (" << moved << " of " << trackPixels
+                                           << " track pixels move without the bend)";
+    });
+}
+
+TEST_F(ScreensTest, ReviveOffer) {
+    Shoot(Find("revive"), [](engine::Scene& s, const Image& img) {
+        ExpectPanel(s, img, "SaveLifePanel");
+        ExpectText(s, img, "SaveLifePanel/ReviveTitle", 300);
+        // The dial, still well filled a moment into the offer, with its caption on it.
+        engine::GameObject* dial = Ui(s, "SaveLifePanel/SaveButton");
+        ASSERT_NE(dial, nullptr);
+        const auto* image = dial->GetComponent<engine::UiImage>();
+        const Box box = ScreenBox(*dial);
+        const glm::ivec3 colour = Byte(image->color);
+        EXPECT_GE(img.Count(box, [&](glm::ivec3 p) { return Near(p, colour, 12); }), box.area() / 3)
+            << "the revive dial is not drawn";
+        ExpectText(s, img, "SaveLifePanel/SaveButton/Caption");
+        ExpectButton(s, img, "SaveLifePanel/AdvertButton");
+        EXPECT_EQ(s.FindByName("GameOverTitle"), nullptr) << "the game-over panel shows with the offer";
+        EXPECT_EQ(s.FindByName("CoinLabel"), nullptr) << "the HUD shows through the offer";
+    });
+}
+
+TEST_F(ScreensTest, GameOverPanel) {
+    Shoot(Find("gameover"), [](engine::Scene& s, const Image& img) {
+        ExpectPanel(s, img, "GameOverPanel");
+        ExpectText(s, img, "GameOverPanel/GameOverTitle", 400);
+        for (const char* label :
+             {"CoinsCaption", "GoCoin", "ScoreCaption", "GoScore", "BestCaption", "GoBestScore"})
+            ExpectText(s, img, std::string("GameOverPanel/") + label, 20);
+        ExpectButton(s, img, "GameOverPanel/RestartButton");
+        ExpectButton(s, img, "GameOverPanel/MenuButton");
+        EXPECT_EQ(s.FindByName("ReviveTitle"), nullptr) << "the revive offer shows without a life";
+    });
+}
+
+} // namespace
