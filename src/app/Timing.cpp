@@ -11,7 +11,9 @@
 namespace app {
 
 namespace {
-double Ms(Timing::Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Timing::Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 } // namespace
 
 Timing::Timing(Clock::time_point processStart) : processStart_(processStart) {}
@@ -46,14 +48,17 @@ Timing::Summary Timing::Summarize() const {
     s.frames.p99Ms = sorted[rank - 1];
     s.frames.maxMs = sorted.back();
     double total = 0.0;
-    for (float ms : sorted) total += ms;
+    for (float ms : sorted)
+        total += ms;
     s.frames.fps = total > 0.0 ? 1000.0 * static_cast<double>(n) / total : 0.0;
     return s;
 }
 
 bool Timing::Write(const std::filesystem::path& file, std::string& error) const {
     const Summary s = Summarize();
-    auto orNull = [](const std::optional<double>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); };
+    auto orNull = [](const std::optional<double>& v) {
+        return v ? nlohmann::json(*v) : nlohmann::json(nullptr);
+    };
     nlohmann::json frames = {{"count", s.frames.count}};
     if (s.frames.count > 0) {
         frames["median_ms"] = s.frames.medianMs;
@@ -61,7 +66,8 @@ bool Timing::Write(const std::filesystem::path& file, std::string& error) const 
         frames["max_ms"] = s.frames.maxMs;
         frames["fps"] = s.frames.fps;
     } else {
-        for (const char* key : {"median_ms", "p99_ms", "max_ms", "fps"}) frames[key] = nullptr;
+        for (const char* key : {"median_ms", "p99_ms", "max_ms", "fps"})
+            frames[key] = nullptr;
     }
     const nlohmann::json j = {
         {"start_to_menu_ms", orNull(s.startToMenuMs)},

@@ -16,12 +16,12 @@
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Time.h"
 #include "platform/RewardedVideoStandIn.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStoreScope.h"
 #include "platform/SqliteSettingsStore.h"
+#include "platform/Time.h"
 #include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
 #include "platform/sdl/MixerAudio.h"
@@ -71,7 +71,8 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     if (dir.ok()) {
         store = std::make_unique<engine::SqliteSettingsStore>(dir.path);
         storeScope = std::make_unique<engine::SettingsStoreScope>(*store);
-        device = std::make_unique<engine::DeviceIdSystem>(engine::DeviceIdSystem::Options{.dataDir = dir.path});
+        device =
+            std::make_unique<engine::DeviceIdSystem>(engine::DeviceIdSystem::Options{.dataDir = dir.path});
         engine::DeviceId::SetCurrent(device.get());
         ProtectedPrefs::ExchangeDeviceId(device->Identifier());
     } else {
@@ -96,7 +97,8 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     std::unique_ptr<AutoplayBot> bot;
     if (options.autoplay) bot = std::make_unique<AutoplayBot>(botInput.script());
     engine::UiPressScript presses;
-    for (const auto& p : options.presses) presses.Add(p);
+    for (const auto& p : options.presses)
+        presses.Add(p);
     engine::UiSystem ui;
     {
         engine::SceneManager scenes;

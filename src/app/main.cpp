@@ -36,9 +36,13 @@ int Run(const app::Options& options, app::Timing* timing) {
         std::string why = "this build has no window";
 #ifdef BLOCKRUN_WINDOW
         switch (app::RunWindow(options, scenes::RegisterScenes, why, timing)) {
-        case app::WindowResult::Played: return 0;
-        case app::WindowResult::Failed: std::cerr << "blockrun: " << why << '\n'; return 1;
-        case app::WindowResult::NoDisplay: break;
+        case app::WindowResult::Played:
+            return 0;
+        case app::WindowResult::Failed:
+            std::cerr << "blockrun: " << why << '\n';
+            return 1;
+        case app::WindowResult::NoDisplay:
+            break;
         }
 #endif
         app::Options demo = app::DemoOptions();

@@ -37,7 +37,8 @@ struct FakeRun {
 TEST(Timing, MenuThenPlayThenRun) {
     FakeRun run;
     run.Show(400, "menu"); // first menu frame 400 ms after start
-    for (int t = 420; t <= 1400; t += 20) run.Show(t, "menu");
+    for (int t = 420; t <= 1400; t += 20)
+        run.Show(t, "menu");
     run.Show(1420, "menu", true); // Play was in the input of the frame that began at 1400
     run.Show(1460, "menu", true); // loading
     run.Show(1500, "main");       // first run frame
@@ -81,7 +82,8 @@ TEST(Timing, PercentilesOfTheFrameTimes) {
     run.Show(0, "main");
     run.Show(1000, "main");
     int t = 1000;
-    for (int i = 0; i < 99; ++i) run.Show(t += 10, "main");
+    for (int i = 0; i < 99; ++i)
+        run.Show(t += 10, "main");
     run.Show(t += 500, "main");
     app::Timing::Summary s = run.timing.Summarize();
     ASSERT_EQ(s.frames.count, 100u);

@@ -105,13 +105,14 @@ TEST(WindowPacing, PacesOnlyWithoutVSync) {
         {0, 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sdl::Window::PacedRate(c.target, c.swapInterval), c.paced) << c.target << " " << c.swapInterval;
+        EXPECT_EQ(sdl::Window::PacedRate(c.target, c.swapInterval), c.paced)
+            << c.target << " " << c.swapInterval;
 }
 
 TEST_F(WindowTest, FullScreenCoversTheDisplay) {
     std::string error;
-    auto window = Open({.width = 360, .height = 640, .fullscreen = true, .hidden = true, .allowOffscreen = true},
-                       &error);
+    auto window = Open(
+        {.width = 360, .height = 640, .fullscreen = true, .hidden = true, .allowOffscreen = true}, &error);
     ASSERT_NE(window, nullptr) << error;
     EXPECT_NE(SDL_GetWindowFlags(window->handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     SDL_DisplayMode desktop;
