@@ -1,5 +1,6 @@
 #include "platform/RewardedVideoStandIn.h"
 
+#include "platform/Log.h"
 #include "platform/RewardedVideoOverlay.h"
 #include "platform/SceneManager.h"
 
@@ -8,6 +9,10 @@ namespace engine {
 void RewardedVideoStandIn::Initialize(std::string_view gameId) {
     gameId_ = std::string(gameId);
     initialized_ = true;
+    // The shop stays silent when a video is not ready, so say once why its button does nothing.
+    if (mode == Mode::NotReady)
+        Log::Info(
+            "rewarded video: no video service is ready; rewarded videos are not shown and the game goes on");
 }
 
 bool RewardedVideoStandIn::IsReady(std::string_view placement) const {

@@ -22,6 +22,7 @@ public:
         Fail,     ///< ready, but every show ends with Failed at once
     };
 
+    /// Starts the service; in NotReady mode it logs once that no video will be shown.
     void Initialize(std::string_view gameId) override;
     bool IsReady(std::string_view placement) const override;
     /// Shows the countdown overlay in the active scene; Failed at once when not ready, in Fail

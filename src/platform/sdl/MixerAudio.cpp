@@ -38,7 +38,8 @@ bool MixerAudio::Open(std::string* error) {
               "); using the dummy driver, no sound will be heard");
     std::string whyDummy;
     if (TryOpen("dummy", whyDummy)) return true;
-    const std::string message = "audio: the dummy driver did not open either (" + whyDummy + ")";
+    const std::string message =
+        "audio: the dummy driver did not open either (" + whyDummy + "); the game goes on without sound";
     Log::Error(message);
     if (error) *error = message;
     return false;
