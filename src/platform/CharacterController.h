@@ -43,13 +43,22 @@ public:
     CollisionFlags collisionFlags() const { return flags_; }
 
     float radius() const { return radius_; }
-    void SetRadius(float r) { radius_ = r; }
+    void SetRadius(float r) {
+        radius_ = r;
+        ShapeChanged();
+    }
     /// Total height, caps included; below two radii the capsule is a sphere.
     float height() const { return height_; }
-    void SetHeight(float h) { height_ = h; }
+    void SetHeight(float h) {
+        height_ = h;
+        ShapeChanged();
+    }
     /// Centre in the owner's space.
     const glm::vec3& center() const { return center_; }
-    void SetCenter(const glm::vec3& c) { center_ = c; }
+    void SetCenter(const glm::vec3& c) {
+        center_ = c;
+        ShapeChanged();
+    }
     float slopeLimit() const { return slopeLimit_; }
     float skinWidth() const { return skinWidth_; }
 

@@ -16,6 +16,12 @@ void Collider::OnActivationChanged() {
     if (!registered_) scene().physics().Register(*this);
 }
 
+void Collider::ShapeChanged() { BoundsMayHaveChanged(); }
+
+void Collider::BoundsMayHaveChanged() {
+    if (world_) world_->MarkStale(*this);
+}
+
 bool Collider::IntersectRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                             float& distance, glm::vec3& normal) const {
     return RayBox(origin, direction, maxDistance, worldBounds(), distance, normal);

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 class Collider : public Component {
 public:
     ~Collider() override;
@@ -37,12 +39,26 @@ public:
 protected:
     Collider() = default;
     void OnActivationChanged() override;
+    /// To be called by a collider whose shape changed in its owner's space, so that the
+    /// world's cached bounds are renewed (transform changes are seen without it).
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
+    friend class Transform;
+    /// Queues the world's cached bounds of this collider for renewal.
+    void BoundsMayHaveChanged();
+    PhysicsWorld* world_ = nullptr; // set while registered
     bool registered_ = false;
-    std::size_t worldIndex_ = 0; // slot in the world's collider list
-    std::uint32_t serial_ = 0;   // registration number, never reused within a world
+    bool stale_ = false;          // the world's cached bounds may be out of date
+    std::size_t worldIndex_ = 0;  // slot in the world's collider list
+    std::size_t entryIndex_ = 0;  // place in the world's broad-phase band
+    int band_ = 0;                // which band
+    std::uint32_t serial_ = 0;    // registration number, never reused within a world
+    // Which of the owner's first components are behaviours, for contact delivery; components
+    // are only ever added, so the first `maskedCount_` never change.
+    std::uint64_t behaviourMask_ = 0;
+    std::size_t maskedCount_ = 0;
 };
 
 /// Creation parameters of a box collider.
@@ -61,10 +77,16 @@ public:
     explicit BoxCollider(const BoxColliderDef& def = {});
     BoxCollider(const glm::vec3& center, const glm::vec3& size);
     /// Centre in the owner's space.
-    glm::vec3 center;
+    const glm::vec3& center() const { return center_; }
+    void SetCenter(const glm::vec3& c);
     /// Edge lengths in the owner's space.
-    glm::vec3 size;
+    const glm::vec3& size() const { return size_; }
+    void SetSize(const glm::vec3& s);
     Aabb worldBounds() const override;
+
+private:
+    glm::vec3 center_;
+    glm::vec3 size_;
 };
 
 } // namespace engine

@@ -22,18 +22,19 @@ bool TouchesInclusive(const Aabb& a, const Aabb& b) {
            a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 
-/// Whether a behaviour of `object` takes part but has not had its first frame yet.
-bool AwaitsStart(const GameObject& object) {
-    for (const auto& c : object.components()) {
-        auto* b = dynamic_cast<const Behaviour*>(c.get());
-        if (b && !b->startCalled() && b->isActiveAndEnabled()) return true;
-    }
-    return false;
-}
-
 bool Ignored(const Collider& c, const GameObject* ignore) {
     return ignore && c.transform().IsChildOf(ignore->transform());
 }
+
+/// Sort order of the broad phase: along z, ties by registration.
+bool Before(const Aabb& a, std::uint32_t serialA, const Aabb& b, std::uint32_t serialB) {
+    if (a.min.z != b.min.z) return a.min.z < b.min.z;
+    return serialA < serialB;
+}
+
+/// Margin for culling by bounds, so that float rounding in a query's own box never drops a
+/// collider that the exact test would meet.
+float CullMargin(float a, float b) { return 1e-3f + 1e-5f * (std::fabs(a) + std::fabs(b)); }
 
 } // namespace
 
@@ -42,24 +43,47 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
 PhysicsWorld::~PhysicsWorld() {
     // Colliders outliving the world must not call back into it.
     for (Collider* c : colliders_) {
-        if (c) c->registered_ = false;
+        if (!c) continue;
+        c->registered_ = false;
+        c->world_ = nullptr;
+        std::erase(c->transform().colliders_, c);
     }
 }
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.registered_) return;
     c.registered_ = true;
+    c.world_ = this;
     c.worldIndex_ = colliders_.size();
     c.serial_ = nextSerial_++;
     colliders_.push_back(&c);
+    // Placed for real by the next refresh.
+    c.band_ = kShort;
+    c.entryIndex_ = bands_[kShort].entries.size();
+    bands_[kShort].entries.push_back(Entry{Aabb{}, &c, c.serial_, false});
+    c.transform().colliders_.push_back(&c);
+    c.stale_ = false;
+    MarkStale(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
     if (!c.registered_) return;
     // Leave a hole instead of shifting: pairs being delivered refer to slots.
     colliders_[c.worldIndex_] = nullptr;
+    bands_[c.band_].entries[c.entryIndex_].collider = nullptr;
+    bands_[c.band_].holes = true;
+    if (c.stale_) std::erase(stale_, &c);
+    std::erase(c.transform().colliders_, &c);
     c.registered_ = false;
+    c.stale_ = false;
+    c.world_ = nullptr;
     holes_ = true;
+}
+
+void PhysicsWorld::MarkStale(Collider& c) {
+    if (c.stale_) return;
+    c.stale_ = true;
+    stale_.push_back(&c);
 }
 
 void PhysicsWorld::Compact() {
@@ -70,24 +94,114 @@ void PhysicsWorld::Compact() {
     holes_ = false;
 }
 
+void PhysicsWorld::Band::Compact() {
+    if (!holes) return;
+    std::erase_if(entries, [](const Entry& e) { return e.collider == nullptr; });
+    maxExtentZ = 0.0f;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].collider->entryIndex_ = i;
+        maxExtentZ = std::max(maxExtentZ, entries[i].bounds.max.z - entries[i].bounds.min.z);
+    }
+    holes = false;
+}
+
+void PhysicsWorld::Band::Sort() {
+    // Insertion sort: only the few entries that moved are out of place.
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (!Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial)) continue;
+        const Entry moving = entries[i];
+        std::size_t j = i;
+        for (; j > 0 && Before(moving.bounds, moving.serial, entries[j - 1].bounds, entries[j - 1].serial); --j) {
+            entries[j] = entries[j - 1];
+            entries[j].collider->entryIndex_ = j;
+        }
+        entries[j] = moving;
+        moving.collider->entryIndex_ = j;
+    }
+}
+
+std::size_t PhysicsWorld::Band::FirstReaching(float zMin) const {
+    const float from = zMin - maxExtentZ - CullMargin(zMin, maxExtentZ);
+    auto it = std::partition_point(entries.begin(), entries.end(),
+                                   [from](const Entry& e) { return e.bounds.min.z < from; });
+    return static_cast<std::size_t>(it - entries.begin());
+}
+
+void PhysicsWorld::Refresh() const {
+    for (Band& band : bands_) band.Compact();
+    if (stale_.empty()) return;
+    for (Collider* c : stale_) {
+        c->stale_ = false;
+        Entry e = bands_[c->band_].entries[c->entryIndex_];
+        Capsule capsule;
+        e.capsule = c->worldCapsule(capsule);
+        e.bounds = e.capsule ? CapsuleBounds(capsule) : c->worldBounds();
+        // The transform must be clean now, or its next change would not be reported.
+        (void)c->transform().localToWorld();
+        const float extent = e.bounds.max.z - e.bounds.min.z;
+        const int band = extent > kLongExtent ? kLong : kShort;
+        if (band == c->band_) {
+            bands_[band].entries[c->entryIndex_] = e;
+        } else {
+            bands_[c->band_].entries[c->entryIndex_].collider = nullptr;
+            bands_[c->band_].holes = true;
+            c->band_ = band;
+            c->entryIndex_ = bands_[band].entries.size();
+            bands_[band].entries.push_back(e);
+        }
+        bands_[band].maxExtentZ = std::max(bands_[band].maxExtentZ, extent);
+    }
+    stale_.clear();
+    for (Band& band : bands_) {
+        band.Compact();
+        band.Sort();
+    }
+}
+
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                            RaycastHit& hit, const GameObject* ignore) const {
     const float len2 = glm::dot(direction, direction);
     if (!(len2 > 0.0f) || !(maxDistance >= 0.0f) || !std::isfinite(len2)) return false;
     const glm::vec3 dir = direction / std::sqrt(len2);
+    Refresh();
+
+    // The box around the ray's segment; an unbounded ray culls nothing.
+    glm::vec3 lo(-std::numeric_limits<float>::infinity());
+    glm::vec3 hi(std::numeric_limits<float>::infinity());
+    if (std::isfinite(maxDistance) && std::isfinite(origin.x) && std::isfinite(origin.y) &&
+        std::isfinite(origin.z)) {
+        const glm::vec3 end = origin + dir * maxDistance;
+        for (int k = 0; k < 3; ++k) {
+            const float margin = CullMargin(origin[k], maxDistance);
+            lo[k] = std::min(origin[k], end[k]) - margin;
+            hi[k] = std::max(origin[k], end[k]) + margin;
+        }
+    }
     float best = std::numeric_limits<float>::infinity();
     Collider* found = nullptr;
+    std::uint32_t foundSerial = 0;
     glm::vec3 foundNormal(0.0f);
-    for (Collider* c : colliders_) {
-        if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
+    for (const Band& band : bands_) {
+      const std::size_t first = std::isfinite(lo.z) ? band.FirstReaching(lo.z) : 0;
+      for (std::size_t i = first, n = band.entries.size(); i < n; ++i) {
+        const Entry& e = band.entries[i];
+        if (e.bounds.min.z > hi.z) break;
+        if (e.bounds.max.z < lo.z || e.bounds.min.x > hi.x || e.bounds.max.x < lo.x || e.bounds.min.y > hi.y ||
+            e.bounds.max.y < lo.y)
+            continue;
+        Collider* c = e.collider;
+        if (c->isTrigger || !c->isActiveAndEnabled()) continue;
         float d;
-        glm::vec3 n;
-        // Strictly nearer only: equal distances stay with the earlier registration.
-        if (c->IntersectRay(origin, dir, maxDistance, d, n) && d < best && !Ignored(*c, ignore)) {
+        glm::vec3 nrm;
+        if (!c->IntersectRay(origin, dir, maxDistance, d, nrm)) continue;
+        // The nearest hit; equal distances go to the earlier registration.
+        if ((d < best || (d == best && found && e.serial < foundSerial)) && !Ignored(*c, ignore)) {
             best = d;
             found = c;
-            foundNormal = n;
+            foundSerial = e.serial;
+            foundNormal = nrm;
         }
+      }
     }
     if (!found) return false;
     hit.collider = found;
@@ -100,12 +214,21 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
 void PhysicsWorld::GatherSolidBoxes(const Aabb& region, const GameObject* ignore,
                                     std::vector<Aabb>& out) const {
     out.clear();
-    Capsule unused;
-    for (Collider* c : colliders_) {
-        if (!c || c->isTrigger || !c->isActiveAndEnabled() || c->worldCapsule(unused)) continue;
-        Aabb b = c->worldBounds();
-        if (TouchesInclusive(b, region) && !Ignored(*c, ignore)) out.push_back(b);
+    Refresh();
+    found_.clear();
+    for (const Band& band : bands_) {
+        for (std::size_t i = band.FirstReaching(region.min.z), n = band.entries.size(); i < n; ++i) {
+            const Entry& e = band.entries[i];
+            if (e.bounds.min.z > region.max.z) break;
+            if (e.capsule || !TouchesInclusive(e.bounds, region)) continue;
+            const Collider* c = e.collider;
+            if (c->isTrigger || !c->isActiveAndEnabled() || Ignored(*c, ignore)) continue;
+            found_.push_back(Found{e.bounds, e.serial});
+        }
     }
+    // Callers get them in registration order.
+    std::sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) { return a.serial < b.serial; });
+    for (const Found& f : found_) out.push_back(f.bounds);
 }
 
 void PhysicsWorld::DeliverContacts() {
@@ -114,18 +237,26 @@ void PhysicsWorld::DeliverContacts() {
         return;
     }
     Compact();
+    Refresh();
 
+    // The bands are in sweep order already: merging them gives the order of the sweep.
     proxies_.clear();
     bool anyTrigger = false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        Collider* c = colliders_[i];
-        if (!c || !c->isActiveAndEnabled()) continue;
+    const std::vector<Entry>& shortOnes = bands_[kShort].entries;
+    const std::vector<Entry>& longOnes = bands_[kLong].entries;
+    for (std::size_t s = 0, l = 0; s < shortOnes.size() || l < longOnes.size();) {
+        const bool takeShort = l == longOnes.size() ||
+                               (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
+                                                               longOnes[l].bounds, longOnes[l].serial));
+        const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
+        Collider* c = e.collider;
+        if (!c->isActiveAndEnabled()) continue;
         Proxy p;
-        p.isCapsule = c->worldCapsule(p.capsule);
-        p.bounds = p.isCapsule ? CapsuleBounds(p.capsule) : c->worldBounds();
+        p.isCapsule = e.capsule && c->worldCapsule(p.capsule);
+        p.bounds = e.bounds;
         p.owner = &c->gameObject();
-        p.slot = static_cast<std::uint32_t>(i);
-        p.serial = c->serial_;
+        p.slot = static_cast<std::uint32_t>(c->worldIndex_);
+        p.serial = e.serial;
         p.trigger = c->isTrigger;
         anyTrigger = anyTrigger || p.trigger;
         proxies_.push_back(p);
@@ -133,11 +264,7 @@ void PhysicsWorld::DeliverContacts() {
 
     current_.clear();
     if (anyTrigger) {
-        // Sort and sweep along z, the direction the track runs in.
-        std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) {
-            if (a.bounds.min.z != b.bounds.min.z) return a.bounds.min.z < b.bounds.min.z;
-            return a.serial < b.serial;
-        });
+        // Sweep along z, the direction the track runs in.
         const std::size_t n = proxies_.size();
         for (std::size_t i = 0; i < n; ++i) {
             const Proxy& a = proxies_[i];
@@ -173,8 +300,7 @@ void PhysicsWorld::DeliverContacts() {
         // Physics runs before the first-frame entries, so a contact found in an object's
         // first frame would begin before its behaviours can hear it. Such a pair stays new
         // until they have started (at most one frame), so that no behaviour misses the begin.
-        if (p.began && (AwaitsStart(colliders_[p.slotA]->gameObject()) ||
-                        AwaitsStart(colliders_[p.slotB]->gameObject()))) {
+        if (p.began && (AwaitsStart(*colliders_[p.slotA]) || AwaitsStart(*colliders_[p.slotB]))) {
             p.postponed = true;
             continue;
         }
@@ -193,6 +319,29 @@ void PhysicsWorld::DeliverContacts() {
     delivering_ = false;
 }
 
+Behaviour* PhysicsWorld::BehaviourAt(Collider& c, std::size_t index) {
+    constexpr std::size_t kMasked = 64;
+    const auto& components = c.gameObject().components();
+    if (index >= kMasked) return dynamic_cast<Behaviour*>(components[index].get());
+    if (index >= c.maskedCount_) {
+        const std::size_t upTo = std::min(components.size(), kMasked);
+        for (std::size_t i = c.maskedCount_; i < upTo; ++i) {
+            if (dynamic_cast<Behaviour*>(components[i].get())) c.behaviourMask_ |= std::uint64_t{1} << i;
+        }
+        c.maskedCount_ = upTo;
+    }
+    // The mask says it is one: the cheap cast is exact.
+    return (c.behaviourMask_ >> index) & 1u ? static_cast<Behaviour*>(components[index].get()) : nullptr;
+}
+
+bool PhysicsWorld::AwaitsStart(Collider& c) {
+    for (std::size_t i = 0, n = c.gameObject().components().size(); i < n; ++i) {
+        const Behaviour* b = BehaviourAt(c, i);
+        if (b && !b->startCalled() && b->isActiveAndEnabled()) return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bool began) {
     auto live = [&] {
         Collider* h = colliders_[slotToHear];
@@ -200,13 +349,12 @@ void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bo
         return h && o && h->isActiveAndEnabled() && o->isActiveAndEnabled();
     };
     if (!live()) return;
-    GameObject& object = colliders_[slotToHear]->gameObject();
+    Collider& hearing = *colliders_[slotToHear];
     Collider& other = *colliders_[slotOther];
     // By index: an entry may add components to the object.
-    const auto& components = object.components();
-    const std::size_t count = components.size();
+    const std::size_t count = hearing.gameObject().components().size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(components[i].get());
+        Behaviour* b = BehaviourAt(hearing, i);
         if (!b || !b->startCalled() || !b->isActiveAndEnabled()) continue;
         if (began) {
             b->OnTriggerEnter(other);

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class Behaviour;
 class Collider;
 class CharacterController;
 class GameObject;
@@ -75,6 +76,15 @@ public:
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
 private:
+    friend class Collider;
+    /// A registered collider in the broad phase: its world bounds as of its last refresh.
+    /// Entries stay sorted by (bounds.min.z, serial), the direction the track runs in.
+    struct Entry {
+        Aabb bounds;
+        Collider* collider = nullptr; // null once unregistered, until the next compaction
+        std::uint32_t serial = 0;
+        bool capsule = false;
+    };
     /// A collider taking part in this step, with its shape as of now.
     struct Proxy {
         Aabb bounds;
@@ -93,19 +103,53 @@ private:
         bool began = false;
         bool postponed = false; // new, but a behaviour on one side has not started yet
     };
+    /// A solid box found by GatherSolidBoxes, kept with its registration number for ordering.
+    struct Found {
+        Aabb bounds;
+        std::uint32_t serial = 0;
+    };
     void Compact();
+    /// Called by a collider whose world shape may have changed (its transform or its shape).
+    void MarkStale(Collider& c);
+    /// Brings the broad phase up to date: new bounds for stale colliders, dropped entries
+    /// removed, the order restored.
+    void Refresh() const;
+    /// Entries sorted by (bounds.min.z, serial). Colliders long along z live in a band of their
+    /// own, so that they do not widen the window every query scans among the short ones.
+    struct Band {
+        std::vector<Entry> entries;
+        float maxExtentZ = 0.0f; // no entry's bounds are longer along z than this
+        bool holes = false;      // entries whose collider left
+        /// Index of the first entry whose bounds may reach z `zMin` or beyond.
+        std::size_t FirstReaching(float zMin) const;
+        void Compact();
+        void Sort();
+    };
+    static constexpr int kShort = 0;
+    static constexpr int kLong = 1;
+    /// Bounds longer than this along z go to the long band.
+    static constexpr float kLongExtent = 4.0f;
     void Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bool began);
+    /// The behaviour at component `index` of `c`'s object, or null; counts the object's
+    /// components first when some are new.
+    static Behaviour* BehaviourAt(Collider& c, std::size_t index);
+    /// Whether a behaviour on `c`'s object takes part but has not had its first frame yet.
+    static bool AwaitsStart(Collider& c);
 
     Scene& scene_;
     std::vector<Collider*> colliders_;
     bool holes_ = false;
     bool delivering_ = false;
     std::uint32_t nextSerial_ = 1;
+    // The broad phase is brought up to date lazily by the queries, which are const.
+    mutable Band bands_[2];
+    mutable std::vector<Collider*> stale_;
     // Reused every step, so the steady state allocates nothing.
     std::vector<Proxy> proxies_;
     std::vector<Pair> current_;
     std::vector<std::uint64_t> previousKeys_;
     std::vector<std::uint64_t> currentKeys_;
+    mutable std::vector<Found> found_;
 };
 
 } // namespace engine

@@ -5,13 +5,17 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 
 namespace engine {
 
 void Transform::MarkDirty() {
-    if (dirty_) return; // descendants of a dirty transform are dirty already
+    // Descendants of a dirty transform are dirty already, and so are the cached bounds of
+    // their colliders: the world renews those only from a clean transform.
+    if (dirty_) return;
     dirty_ = true;
+    for (Collider* c : colliders_) c->BoundsMayHaveChanged();
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Collider;
 class GameObject;
 
 enum class Space { Self, World };
@@ -83,8 +84,12 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    // Registered colliders on this object: told when the world matrix changes.
+    std::vector<Collider*> colliders_;
 
+    friend class Collider;
     friend class GameObject;
+    friend class PhysicsWorld;
     friend class Scene;
 };
 

@@ -1,0 +1,174 @@
+// Simulation cost of the run scene as the headless program steps it: scene "main" with the
+// autoplay bot, one frame per iteration at 60 frames per second, at the start speed and with
+// the runner held at the top speed. Counters give the heap allocations per frame, apart for
+// frames in which the track lays a block and frames in which it does not.
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
+#include "platform/Scene.h"
+#include "runner/Controller.h"
+#include "scenes/Scenes.h"
+#include "world/Generation.h"
+
+// --- Counting heap allocations: every global allocation function of the process goes through
+// these, and counts while `gCounting` is on.
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long long> gAllocations{0};
+
+void* Allocate(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    const auto a = static_cast<std::size_t>(align);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    const std::size_t rounded = ((size ? size : 1) + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+// The runner's speed factor as a run begins and its ceiling.
+constexpr float kStartSpeed = 2.9f;
+constexpr float kTopSpeed = 30.0f;
+// Frames stepped before measuring: the first frames lay the whole track and start the run.
+constexpr int kWarmupFrames = 120;
+
+/// A headless run of scene "main" with the bot over a data directory of its own.
+class Run {
+public:
+    explicit Run(std::uint64_t seed) {
+        char pattern[] = "/tmp/blockrun-bench-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("cannot make a data directory");
+        dir_ = pattern;
+        app::Options options;
+        options.headless = true;
+        options.scene = "main";
+        options.fps = 60;
+        options.seed = seed;
+        options.autoplay = true;
+        options.dataDir = dir_;
+        run_ = std::make_unique<app::HeadlessRun>(options, scenes::RegisterScenes);
+        const auto opened = run_->Open();
+        if (!opened.ok()) throw std::runtime_error(opened.error);
+    }
+    ~Run() {
+        run_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    app::HeadlessRun& run() { return *run_; }
+
+    /// The newest block of each chain, which changes exactly when the track lays one.
+    std::pair<engine::ObjectId, engine::ObjectId> newestBlocks() const {
+        const engine::Scene* scene = run_->scene();
+        const Generation* g = scene ? scene->FindObjectOfType<Generation>() : nullptr;
+        if (!g) return {};
+        return {g->buildings.empty() ? engine::ObjectId{} : g->buildings.back(),
+                g->obstracles.empty() ? engine::ObjectId{} : g->obstracles.back()};
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::unique_ptr<app::HeadlessRun> run_;
+};
+
+/// Argument 0: the runner held at the start speed, 1: held at the top speed.
+void BM_RunFrame(benchmark::State& state) {
+    const float speed = state.range(0) != 0 ? kTopSpeed : kStartSpeed;
+    std::uint64_t seed = 2;
+    std::unique_ptr<Run> run;
+    auto open = [&] {
+        run.reset();
+        run = std::make_unique<Run>(seed++);
+        for (int i = 0; i < kWarmupFrames; ++i) {
+            Controller::speed = speed;
+            run->run().StepFrame();
+        }
+    };
+    open();
+
+    long long blockFrames = 0, blockAllocations = 0, plainFrames = 0, plainAllocations = 0;
+    long long restarts = 0;
+    for (auto _ : state) {
+        // A dead runner costs next to nothing per frame: measure a fresh run instead.
+        if (Controller::iDie) {
+            state.PauseTiming();
+            open();
+            ++restarts;
+            state.ResumeTiming();
+        }
+        Controller::speed = speed;
+        const auto before = run->newestBlocks();
+        const engine::Scene* sceneBefore = run->run().scene();
+        gAllocations.store(0, std::memory_order_relaxed);
+        gCounting.store(true, std::memory_order_relaxed);
+        run->run().StepFrame();
+        gCounting.store(false, std::memory_order_relaxed);
+        const long long allocations = gAllocations.load(std::memory_order_relaxed);
+        if (run->run().scene() != sceneBefore) continue; // a scene load is neither kind of frame
+        if (run->newestBlocks() != before) {
+            ++blockFrames;
+            blockAllocations += allocations;
+        } else {
+            ++plainFrames;
+            plainAllocations += allocations;
+        }
+    }
+    auto ratio = [](long long a, long long b) { return b ? static_cast<double>(a) / static_cast<double>(b) : 0.0; };
+    state.counters["allocs/plain frame"] = ratio(plainAllocations, plainFrames);
+    state.counters["allocs/block frame"] = ratio(blockAllocations, blockFrames);
+    state.counters["block frames"] = static_cast<double>(blockFrames);
+    state.counters["plain frames"] = static_cast<double>(plainFrames);
+    state.counters["restarts"] = static_cast<double>(restarts);
+    run.reset();
+}
+BENCHMARK(BM_RunFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+} // namespace

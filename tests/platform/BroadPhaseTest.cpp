@@ -1,0 +1,226 @@
+// The collision world keeps the bounds of its colliders between queries. These cases check its
+// answers against a plain search over the live bounds of every collider, while objects move,
+// turn, change shape, switch off, come and go.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/PhysicsWorld.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+/// The ray answer by a search over every registered collider in registration order.
+bool ReferenceRay(const PhysicsWorld& w, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                  const GameObject* ignore, RaycastHit& hit) {
+    const glm::vec3 dir = direction / std::sqrt(glm::dot(direction, direction));
+    float best = std::numeric_limits<float>::infinity();
+    Collider* found = nullptr;
+    for (Collider* c : w.colliders()) {
+        if (!c || c->isTrigger || !c->isActiveAndEnabled()) continue;
+        float d;
+        glm::vec3 n;
+        if (c->IntersectRay(origin, dir, maxDistance, d, n) && d < best &&
+            !(ignore && c->transform().IsChildOf(ignore->transform()))) {
+            best = d;
+            found = c;
+        }
+    }
+    if (!found) return false;
+    hit.collider = found;
+    hit.distance = best;
+    return true;
+}
+
+bool Touches(const Aabb& a, const Aabb& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+           a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+/// Trigger pairs by testing every pair of colliders.
+std::size_t ReferencePairs(const PhysicsWorld& w) {
+    std::vector<Collider*> on;
+    for (Collider* c : w.colliders()) {
+        if (c && c->isActiveAndEnabled()) on.push_back(c);
+    }
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < on.size(); ++i) {
+        for (std::size_t j = i + 1; j < on.size(); ++j) {
+            Collider& a = *on[i];
+            Collider& b = *on[j];
+            if ((!a.isTrigger && !b.isTrigger) || &a.gameObject() == &b.gameObject()) continue;
+            Capsule ca, cb;
+            const bool capA = a.worldCapsule(ca), capB = b.worldCapsule(cb);
+            const Aabb ba = a.worldBounds(), bb = b.worldBounds();
+            if (!AabbOverlap(ba, bb)) continue;
+            bool overlap = true;
+            if (capA && capB) {
+                overlap = CapsulesOverlap(ca, cb);
+            } else if (capA) {
+                overlap = CapsuleOverlapsBox(ca, bb);
+            } else if (capB) {
+                overlap = CapsuleOverlapsBox(cb, ba);
+            }
+            if (overlap) ++pairs;
+        }
+    }
+    return pairs;
+}
+
+class BroadPhaseTest : public testing_support::EngineFixture {};
+
+TEST_F(BroadPhaseTest, FollowsParentsShapesAndActivity) {
+    Scene s{"broad phase", 0};
+    GameObject& parent = s.CreateObject("parent");
+    GameObject& child = s.CreateObject("child", &parent.transform());
+    child.transform().SetLocalPosition({0, 0, 5});
+    auto& box = child.AddComponent<BoxCollider>(BoxColliderDef{glm::vec3(0.0f), glm::vec3(1.0f)});
+    s.Activate();
+    PhysicsWorld& w = s.physics();
+    RaycastHit hit;
+    const glm::vec3 down(0, -1, 0);
+    ASSERT_TRUE(w.Raycast({0, 5, 5}, down, 10, hit));
+
+    // The parent moves: the child's box goes with it, even though only the parent changed.
+    parent.transform().SetPosition({0, 0, 40});
+    EXPECT_FALSE(w.Raycast({0, 5, 5}, down, 10, hit));
+    ASSERT_TRUE(w.Raycast({0, 5, 45}, down, 10, hit));
+    EXPECT_EQ(hit.collider, &box);
+
+    // Grown along z past the long-collider threshold and back: found from anywhere along it.
+    box.SetSize({1, 1, 30});
+    ASSERT_TRUE(w.Raycast({0, 5, 59}, down, 10, hit));
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+    box.SetSize({1, 1, 1});
+    EXPECT_FALSE(w.Raycast({0, 5, 59}, down, 10, hit));
+    box.SetCenter({0, 0, 10});
+    EXPECT_TRUE(w.Raycast({0, 5, 55}, down, 10, hit));
+
+    // A quarter turn of the parent swaps the child's place from z to x.
+    parent.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    EXPECT_TRUE(w.Raycast({15, 5, 40}, down, 10, hit));
+
+    parent.SetActive(false);
+    EXPECT_FALSE(w.Raycast({15, 5, 40}, down, 10, hit));
+    parent.SetActive(true);
+    EXPECT_TRUE(w.Raycast({15, 5, 40}, down, 10, hit));
+
+    // The capsule's shape changes through its own setters.
+    GameObject& runner = s.CreateObject("runner");
+    auto& cc = runner.AddComponent<CharacterController>();
+    runner.transform().SetPosition({-20, 0, 0});
+    ASSERT_TRUE(w.Raycast({-20, 10, 0}, down, 20, hit));
+    const float standing = hit.distance;
+    cc.SetHeight(0.0f);
+    ASSERT_TRUE(w.Raycast({-20, 10, 0}, down, 20, hit));
+    EXPECT_GT(hit.distance, standing + 0.4f);
+}
+
+TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
+    Scene s{"broad phase", 0};
+    std::mt19937 rng(7);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+
+    std::vector<GameObject*> objects;
+    std::vector<BoxCollider*> boxes;
+    auto make = [&] {
+        Transform* parent = nullptr;
+        if (!objects.empty() && chance(0.3))
+            parent = &objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]->transform();
+        GameObject& o = s.CreateObject("o", parent);
+        // Lanes and a common height give rays that meet two boxes at exactly the same distance.
+        const float lane = static_cast<float>(std::uniform_int_distribution<int>(-1, 1)(rng)) * 2.0f;
+        o.transform().SetLocalPosition({chance(0.5) ? lane : uniform(-4, 4), chance(0.5) ? 1.0f : uniform(-1, 3),
+                                        uniform(0, 120)});
+        // Mostly small pieces, some long floor-like ones, and equal sizes for exact ties.
+        const glm::vec3 size = chance(0.2)   ? glm::vec3(6, 1, uniform(5, 30))
+                               : chance(0.2) ? glm::vec3(1)
+                                             : glm::vec3(uniform(0.1f, 2), uniform(0.1f, 2), uniform(0.1f, 3));
+        boxes.push_back(&o.AddComponent<BoxCollider>(BoxColliderDef{glm::vec3(0.0f), size, chance(0.5)}));
+        objects.push_back(&o);
+    };
+    for (int i = 0; i < 150; ++i) make();
+    GameObject& runner = s.CreateObject("runner");
+    runner.AddComponent<CharacterController>();
+    s.Activate();
+    PhysicsWorld& w = s.physics();
+
+    int hits = 0;
+    for (int round = 0; round < 60; ++round) {
+        runner.transform().SetPosition({uniform(-2, 2), 0, uniform(0, 120)});
+        for (int k = 0; k < 20; ++k) {
+            GameObject& o = *objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)];
+            BoxCollider& b = *o.GetComponent<BoxCollider>();
+            switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+            case 0: o.transform().SetPosition(o.transform().position() + glm::vec3(0, 0, uniform(-10, 10))); break;
+            case 1: o.transform().Rotate({0, uniform(0, 90), 0}); break;
+            case 2: b.SetSize(glm::vec3(uniform(0.1f, 2), uniform(0.1f, 2), uniform(0.1f, 25))); break;
+            case 3: b.SetCenter({0, 0, uniform(-2, 2)}); break;
+            case 4: o.SetActive(!o.activeSelf()); break;
+            default: b.SetEnabled(!b.enabled()); break;
+            }
+        }
+        // Some go (with whatever hangs below them) and new ones come.
+        if (chance(0.5)) {
+            s.Destroy(*objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
+            s.FlushDestruction();
+            std::erase_if(objects, [&](GameObject* o) { return !s.Get(o->id()); });
+            make();
+        }
+
+        for (int r = 0; r < 30; ++r) {
+            const float lane = static_cast<float>(std::uniform_int_distribution<int>(-1, 1)(rng)) * 2.0f;
+            const glm::vec3 origin(chance(0.5) ? lane : uniform(-5, 5), uniform(-1, 4), uniform(-5, 125));
+            glm::vec3 dir(0, -1, 0);
+            if (r % 3 == 1) dir = {0, 0, 1};
+            if (r % 3 == 2) dir = {uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)};
+            const float length = r % 5 == 0 ? std::numeric_limits<float>::infinity() : uniform(0, 40);
+            const GameObject* ignore = r % 4 == 0 ? &runner : nullptr;
+            RaycastHit got, want;
+            const bool g = w.Raycast(origin, dir, length, got, ignore);
+            const bool e = ReferenceRay(w, origin, dir, length, ignore, want);
+            ASSERT_EQ(g, e) << "round " << round << " ray " << r;
+            if (g) {
+                ++hits;
+                ASSERT_EQ(got.collider, want.collider) << "round " << round << " ray " << r;
+                ASSERT_EQ(got.distance, want.distance);
+            }
+        }
+
+        const glm::vec3 at(uniform(-3, 3), 0, uniform(0, 120));
+        const Aabb region{at - glm::vec3(2, 2, 8), at + glm::vec3(2, 2, 8)};
+        std::vector<Aabb> got, want;
+        w.GatherSolidBoxes(region, &runner, got);
+        for (Collider* c : w.colliders()) {
+            Capsule unused;
+            if (!c || c->isTrigger || !c->isActiveAndEnabled() || c->worldCapsule(unused) ||
+                c->transform().IsChildOf(runner.transform()))
+                continue;
+            if (Touches(c->worldBounds(), region)) want.push_back(c->worldBounds());
+        }
+        ASSERT_EQ(got.size(), want.size()) << "round " << round;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].min, want[i].min);
+            ASSERT_EQ(got[i].max, want[i].max);
+        }
+
+        w.DeliverContacts();
+        ASSERT_EQ(w.contactCount(), ReferencePairs(w)) << "round " << round;
+    }
+    // The rays must have met things often enough to mean something.
+    EXPECT_GT(hits, 300);
+}
+
+} // namespace
