@@ -1,7 +1,9 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -170,6 +172,8 @@ struct Geometry {
     GLuint ibo = 0;
     GLsizei indexCount = 0;
     float minAlpha = 1.0f; // of the vertex colours
+    glm::vec3 centre{0.0f}; // a sphere around the vertices, for culling
+    float radius = 0.0f;
 
     void Release() {
         if (vao) glDeleteVertexArrays(1, &vao);
@@ -227,6 +231,7 @@ struct WorldDraw {
     const engine::Material* material = nullptr;
     std::size_t firstInstance = 0;
     std::size_t instanceCount = 0;
+    bool merged = false;
 };
 
 // The instanced draws of one mesh and material, in first-seen order.
@@ -299,7 +304,16 @@ Geometry Upload(const std::vector<Vertex>& vertices, const std::vector<std::uint
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(indices.size());
-    for (const Vertex& v : vertices) g.minAlpha = std::min(g.minAlpha, v.color.a);
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const Vertex& v : vertices) {
+        g.minAlpha = std::min(g.minAlpha, v.color.a);
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    if (!vertices.empty()) {
+        g.centre = (lo + hi) * 0.5f;
+        for (const Vertex& v : vertices) g.radius = std::max(g.radius, glm::length(v.position - g.centre));
+    }
     return g;
 }
 
@@ -363,6 +377,59 @@ bool WorldProgram::Build(bool textured, bool cutout, std::string& error) {
     return true;
 }
 
+// What a material asks of the world shader.
+struct WorldParams {
+    glm::vec2 bend{0.0f};
+    float invDist = 0.0f;
+    float lit = 1.0f;
+    glm::vec4 tint{1.0f};
+    glm::vec4 fog{0.0f};
+};
+
+WorldParams ParamsOf(const engine::Material& m) {
+    WorldParams p;
+    if (m.shader() == "WorldBend") {
+        // Here "_Color" is the fog colour, not a tint.
+        const float dist = m.GetFloat("_Dist");
+        p.bend = glm::vec2(m.GetVector("_QOffset"));
+        p.invDist = dist > 0.0f ? 1.0f / dist : 0.0f;
+        if (m.HasColor("_Color") && dist > 0.0f) p.fog = glm::vec4(glm::vec3(m.GetColor("_Color")), 1.0f);
+    } else {
+        if (m.shader() == "Unlit") p.lit = 0.0f;
+        p.tint = m.GetColor("_Color", glm::vec4(1.0f));
+    }
+    return p;
+}
+
+// The six planes of a projection's view volume in eye space, normalised, facing inwards.
+std::array<glm::vec4, 6> EyeFrustum(const glm::mat4& projection) {
+    const glm::mat4 t = glm::transpose(projection); // its columns are the projection's rows
+    std::array<glm::vec4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (glm::vec4& p : planes) {
+        const float length = glm::length(glm::vec3(p));
+        if (length > 0.0f) p /= length;
+    }
+    return planes;
+}
+
+// Whether `g` placed by `model` may show. The bend moves a vertex at depth d sideways by
+// |bend| * (d * invDist)^2 before projection, so the sphere is widened by that much at its far
+// side; nothing that could reach the view volume is left out.
+bool MayShow(const Geometry& g, const glm::mat4& viewModel, const std::array<glm::vec4, 6>& frustum,
+             const WorldParams& p) {
+    const glm::vec3 c = glm::vec3(viewModel * glm::vec4(g.centre, 1.0f));
+    const float scale = std::max({glm::length(glm::vec3(viewModel[0])), glm::length(glm::vec3(viewModel[1])),
+                                  glm::length(glm::vec3(viewModel[2]))});
+    const float r = g.radius * scale + 1e-3f;
+    const float t = std::max(-c.z + r, 0.0f) * p.invDist;
+    const float reach = glm::length(p.bend) * t * t;
+    for (const glm::vec4& plane : frustum) {
+        const float widened = r + reach * glm::length(glm::vec2(plane));
+        if (glm::dot(glm::vec3(plane), c) + plane.w < -widened) return false;
+    }
+    return true;
+}
+
 // Index into the world variants.
 int WorldVariant(bool textured, bool cutout) { return (textured ? 2 : 0) + (cutout ? 1 : 0); }
 
@@ -398,6 +465,7 @@ struct Renderer::Impl {
     std::map<BatchKey, Batch> batches;
     std::unordered_set<const engine::MeshRenderer*> moving; // parts seen moving inside their tree
     std::int64_t frame = 0;
+    bool culling = true;
     RenderStats stats;
     std::unordered_set<std::string> unknownShaders;
     std::unordered_set<const engine::Mesh*> invalidMeshes; // reported once each
@@ -562,9 +630,8 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
         const glm::mat4 rootMatrix = root ? root->transform().localToWorld() : glm::mat4(1.0f);
         if (members.size() >= 2) {
             if (const Batch* b = StaticBatch(key, members)) {
-                draws.push_back({&b->geometry, key.material, instances.size(), 1});
+                draws.push_back({&b->geometry, key.material, instances.size(), 1, true});
                 instances.push_back(rootMatrix);
-                ++stats.mergedBatches;
                 continue;
             }
         }
@@ -573,7 +640,6 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     for (const InstanceGroup& g : groups) {
         draws.push_back({MeshGeometry(g.mesh), g.material, instances.size(), g.models.size()});
         instances.insert(instances.end(), g.models.begin(), g.models.end());
-        stats.instances += static_cast<int>(g.models.size());
     }
     // Batches not drawn this frame belong to hidden or destroyed trees.
     for (auto it = batches.begin(); it != batches.end();) {
@@ -584,6 +650,34 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
             it = batches.erase(it);
         }
     }
+
+    // Leave out what lies wholly outside the view: the instance runs close up in place.
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 projection = camera.projectionMatrix(aspect);
+    const std::array<glm::vec4, 6> frustum = EyeFrustum(projection);
+    std::size_t kept = 0, keptInstances = 0;
+    for (WorldDraw& d : draws) {
+        const WorldParams params = ParamsOf(*d.material);
+        const std::size_t first = keptInstances;
+        for (std::size_t i = d.firstInstance; i < d.firstInstance + d.instanceCount; ++i) {
+            if (!culling || MayShow(*d.geometry, view * instances[i], frustum, params)) {
+                instances[keptInstances++] = instances[i];
+            } else {
+                ++stats.culled;
+            }
+        }
+        if (keptInstances == first) continue;
+        d.firstInstance = first;
+        d.instanceCount = keptInstances - first;
+        if (d.merged) {
+            ++stats.mergedBatches;
+        } else {
+            stats.instances += static_cast<int>(d.instanceCount);
+        }
+        draws[kept++] = d;
+    }
+    draws.resize(kept);
+    instances.resize(keptInstances);
     if (draws.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -597,8 +691,6 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
-    const glm::mat4 view = camera.worldToCameraMatrix();
-    const glm::mat4 projection = camera.projectionMatrix(aspect);
     for (const WorldProgram& p : world) {
         glUseProgram(p.program.id());
         glUniformMatrix4fv(p.uView, 1, GL_FALSE, glm::value_ptr(view));
@@ -610,26 +702,13 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
 
     for (const WorldDraw& d : draws) {
         const engine::Material& m = *d.material;
-        glm::vec2 bend(0.0f);
-        float invDist = 0.0f;
-        float lit = 1.0f;
-        glm::vec4 tint(1.0f);
-        glm::vec4 fog(0.0f);
-        if (m.shader() == "WorldBend") {
-            // Here "_Color" is the fog colour, not a tint.
-            const float dist = m.GetFloat("_Dist");
-            bend = glm::vec2(m.GetVector("_QOffset"));
-            invDist = dist > 0.0f ? 1.0f / dist : 0.0f;
-            if (m.HasColor("_Color") && dist > 0.0f) fog = glm::vec4(glm::vec3(m.GetColor("_Color")), 1.0f);
-        } else {
-            if (m.shader() == "Unlit") {
-                lit = 0.0f;
-            } else if (m.shader() != "Standard" && unknownShaders.insert(m.shader()).second) {
-                engine::Log::Error("shader \"" + m.shader() + "\" is unknown; drawing material \"" + m.name() +
-                                   "\" as Standard");
-            }
-            tint = m.GetColor("_Color", glm::vec4(1.0f));
+        const WorldParams params = ParamsOf(m);
+        if (m.shader() != "WorldBend" && m.shader() != "Unlit" && m.shader() != "Standard" &&
+            unknownShaders.insert(m.shader()).second) {
+            engine::Log::Error("shader \"" + m.shader() + "\" is unknown; drawing material \"" + m.name() +
+                               "\" as Standard");
         }
+        const glm::vec4& tint = params.tint;
         float texelAlpha = 1.0f;
         const GLuint texture = TextureId(m.mainTexture(), &texelAlpha);
         // Opaque when no fragment can fall below the cut-out threshold; a small margin keeps
@@ -638,11 +717,11 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
         const WorldProgram& p = world[WorldVariant(m.mainTexture() != nullptr, !opaque)];
         if (current != &p) glUseProgram(p.program.id());
         current = &p;
-        glUniform2fv(p.uBendOffset, 1, glm::value_ptr(bend));
-        glUniform1f(p.uInvDist, invDist);
-        glUniform1f(p.uLit, lit);
+        glUniform2fv(p.uBendOffset, 1, glm::value_ptr(params.bend));
+        glUniform1f(p.uInvDist, params.invDist);
+        glUniform1f(p.uLit, params.lit);
         glUniform4fv(p.uTint, 1, glm::value_ptr(tint));
-        glUniform4fv(p.uFog, 1, glm::value_ptr(fog));
+        glUniform4fv(p.uFog, 1, glm::value_ptr(params.fog));
         if (m.mainTexture()) glBindTexture(GL_TEXTURE_2D, texture);
 
         glBindVertexArray(d.geometry->vao);
@@ -876,6 +955,8 @@ void Renderer::Render(const engine::Scene& scene, const RenderTarget& target) {
     if (s.frame % 120 == 0) s.Sweep();
     ++s.frame;
 }
+
+void Renderer::SetCulling(bool on) { impl_->culling = on; }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 

@@ -10,6 +10,7 @@
 // draw per material. Everything else is drawn instanced, one draw per mesh and material, so
 // all coins with their shared mesh cost one draw. A merged batch rebuilds itself when its set of
 // visible parts changes; a part found moving inside its tree is drawn instanced from then on.
+// Batches and instances wholly outside the view volume (widened by the bend) are left out.
 //
 // UI: panels, images (bars and radial fills) and texts over the 1080 x 1920 reference, scaled
 // to the target as UiSystem maps it. Texts come from SDL2_ttf through a TextCache.
@@ -45,6 +46,8 @@ struct RenderStats {
     int batchesBuilt = 0;
     /// Objects drawn through instanced draws (coins, pickups, animated parts).
     int instances = 0;
+    /// Merged batches and instances left out as wholly outside the view.
+    int culled = 0;
 };
 
 class Renderer {
@@ -61,6 +64,9 @@ public:
     /// Draws one frame of `scene` (its main camera's view and its UI) into `target`. Without a
     /// camera the frame is cleared to black and only the UI is drawn.
     void Render(const engine::Scene& scene, const RenderTarget& target);
+    /// Whether objects wholly outside the view are left out (on by default). Off draws
+    /// everything, which must give the same pixels.
+    void SetCulling(bool on);
     /// The cost of the last frame.
     const RenderStats& stats() const;
     /// Text textures held now.
