@@ -330,32 +330,48 @@ std::vector<std::string> SanitizerEnvironment() {
 }
 
 TEST(ProgramWithoutDisplay, SaysSoInOneLineAndRunsTheHeadlessDemo) {
-    TempDir dir("nodisplay");
-    // No DISPLAY, no WAYLAND_DISPLAY and no SDL_VIDEODRIVER: nothing to open a window on.
-    std::vector<std::string> env = SanitizerEnvironment();
-    env.push_back("HOME=" + dir.path().string());
-    const Spawned r = Spawn({BLOCKRUN_EXE}, env, dir.path());
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    struct Case {
+        const char* what;
+        std::vector<std::string> env; // besides HOME and the sanitizers' settings
+        const char* why;              // what the line gives as the reason
+    };
+    const Case cases[] = {
+        // No DISPLAY, no WAYLAND_DISPLAY and no SDL_VIDEODRIVER: nothing to open a window on.
+        {"nothing set", {}, "no display"},
+        {"an X display with no server", {"DISPLAY=:8317"}, "no display"},
+        {"a video driver SDL does not have",
+         {"SDL_VIDEODRIVER=no-such-video-driver"},
+         "no-such-video-driver"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir("nodisplay");
+        std::vector<std::string> env = SanitizerEnvironment();
+        env.push_back("HOME=" + dir.path().string());
+        env.insert(env.end(), c.env.begin(), c.env.end());
+        const Spawned r = Spawn({BLOCKRUN_EXE}, env, dir.path());
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
 
-    const std::vector<std::string> lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 2u) << r.out; // the notice, then the demo's summary
-    EXPECT_TRUE(lines[0].starts_with("blockrun: no window (")) << lines[0];
-    EXPECT_TRUE(Contains(lines[0], "running the headless demo instead")) << lines[0];
-    EXPECT_TRUE(Contains(lines[0], app::kDemoReportFile)) << lines[0];
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 2u) << r.out; // the notice, then the demo's summary
+        EXPECT_TRUE(lines[0].starts_with("blockrun: no window (")) << lines[0];
+        EXPECT_TRUE(Contains(lines[0], "running the headless demo instead")) << lines[0];
+        EXPECT_TRUE(Contains(lines[0], app::kDemoReportFile)) << lines[0];
 #ifdef BLOCKRUN_HAS_WINDOW
-    EXPECT_TRUE(Contains(lines[0], "no display")) << lines[0];
+        EXPECT_TRUE(Contains(lines[0], c.why)) << lines[0];
 #endif
-    EXPECT_TRUE(lines[1].starts_with("scene main, seed ")) << lines[1];
+        EXPECT_TRUE(lines[1].starts_with("scene main, seed ")) << lines[1];
 
-    const fs::path report = dir.path() / app::kDemoReportFile;
-    ASSERT_TRUE(fs::exists(report));
-    const nlohmann::json j = nlohmann::json::parse(ReadFile(report));
-    EXPECT_EQ(j.at("scene"), "main");
-    EXPECT_EQ(j.at("autoplay"), true);
-    EXPECT_EQ(j.at("frames"), static_cast<std::int64_t>(app::kDefaultRunSeconds * 60));
-    EXPECT_GT(j.at("distance").get<double>(), 0.0);
-    // The demo kept its progress in the data directory under $HOME.
-    EXPECT_TRUE(fs::exists(dir.path() / ".local/share/blockrun")) << r.err;
+        const fs::path report = dir.path() / app::kDemoReportFile;
+        ASSERT_TRUE(fs::exists(report));
+        const nlohmann::json j = nlohmann::json::parse(ReadFile(report));
+        EXPECT_EQ(j.at("scene"), "main");
+        EXPECT_EQ(j.at("autoplay"), true);
+        EXPECT_EQ(j.at("frames"), static_cast<std::int64_t>(app::kDefaultRunSeconds * 60));
+        EXPECT_GT(j.at("distance").get<double>(), 0.0);
+        // The demo kept its progress in the data directory under $HOME.
+        EXPECT_TRUE(fs::exists(dir.path() / ".local/share/blockrun")) << r.err;
+    }
 }
 
 #ifdef BLOCKRUN_HAS_WINDOW
