@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -321,10 +322,17 @@ Spawned Spawn(std::vector<std::string> argv, const std::vector<std::string>& env
 }
 
 /// The sanitizers' own settings, passed on so a sanitizer build of the program reads them too.
-std::vector<std::string> SanitizerEnvironment() {
+/// `throughX11`: the program talks to an X server, and the system libraries on that path (D-Bus,
+/// and the X libraries SDL loads and unloads again, so their frames cannot be named) leave memory
+/// behind at exit; the leak check is off for such a child. Our own window code is leak-checked
+/// in process by the SDL backend tests.
+std::vector<std::string> SanitizerEnvironment(bool throughX11 = false) {
     std::vector<std::string> env;
     for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-        if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
+        std::string value = std::getenv(name) ? std::getenv(name) : "";
+        if (throughX11 && std::string_view(name) == "ASAN_OPTIONS")
+            value += value.empty() ? "detect_leaks=0" : ":detect_leaks=0";
+        if (!value.empty()) env.push_back(std::string(name) + "=" + value);
     }
     return env;
 }
@@ -334,11 +342,12 @@ TEST(ProgramWithoutDisplay, SaysSoInOneLineAndRunsTheHeadlessDemo) {
         const char* what;
         std::vector<std::string> env; // besides HOME and the sanitizers' settings
         const char* why;              // what the line gives as the reason
+        bool throughX11 = false;
     };
     const Case cases[] = {
         // No DISPLAY, no WAYLAND_DISPLAY and no SDL_VIDEODRIVER: nothing to open a window on.
         {"nothing set", {}, "no display"},
-        {"an X display with no server", {"DISPLAY=:8317"}, "no display"},
+        {"an X display with no server", {"DISPLAY=:8317"}, "no display", true},
         {"a video driver SDL does not have",
          {"SDL_VIDEODRIVER=no-such-video-driver"},
          "no-such-video-driver"},
@@ -346,7 +355,7 @@ TEST(ProgramWithoutDisplay, SaysSoInOneLineAndRunsTheHeadlessDemo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir("nodisplay");
-        std::vector<std::string> env = SanitizerEnvironment();
+        std::vector<std::string> env = SanitizerEnvironment(c.throughX11);
         env.push_back("HOME=" + dir.path().string());
         env.insert(env.end(), c.env.begin(), c.env.end());
         const Spawned r = Spawn({BLOCKRUN_EXE}, env, dir.path());
@@ -381,7 +390,7 @@ TEST(ProgramWithoutAudioDevice, PlaysInAWindowOnSilenceAndSaysSo) {
     if (::access(xvfbRun, X_OK) != 0)
         GTEST_SKIP() << "no " << xvfbRun << " (scripts/install-deps.sh installs xvfb)";
     TempDir dir("noaudio");
-    std::vector<std::string> env = SanitizerEnvironment();
+    std::vector<std::string> env = SanitizerEnvironment(true);
     env.push_back("HOME=" + dir.path().string());
     env.push_back("PATH=/usr/bin:/bin");
     env.push_back("SDL_VIDEODRIVER=x11");
