@@ -111,7 +111,10 @@ public:
         run_ = std::make_unique<app::HeadlessRun>(options_, scenes::RegisterScenes);
         const auto opened = run_->Open();
         EXPECT_TRUE(opened.ok()) << opened.error;
+        opened_ = opened.ok();
     }
+    /// Whether the run opened; nothing else may be used otherwise.
+    bool opened() const { return opened_; }
     engine::Scene& scene() const { return *run_->scene(); }
     void Step(int frames) {
         for (int i = 0; i < frames; ++i)
@@ -130,6 +133,7 @@ public:
 private:
     app::Options options_;
     std::unique_ptr<app::HeadlessRun> run_;
+    bool opened_ = false;
 };
 
 class MissingPiecesTest : public ::testing::Test {
@@ -141,6 +145,7 @@ protected:
 
 TEST_F(MissingPiecesTest, WithoutAHostTheAdvertButtonsOnlyLogAndTheMenuAndTheRunGoOn) {
     HeadlessVisit visit(dir_.path() / "data", "ready");
+    ASSERT_TRUE(visit.opened());
     visit.Step(5);
     ASSERT_EQ(visit.scene().name(), "menu");
     const std::int32_t coins = CoinTotal::Get();
@@ -193,6 +198,7 @@ TEST_F(MissingPiecesTest, WithoutAHostTheAdvertButtonsOnlyLogAndTheMenuAndTheRun
 
 TEST_F(MissingPiecesTest, WithNoVideoReadyTheFreeCoinsButtonShowsNothingAndTheLogSaysWhy) {
     HeadlessVisit visit(dir_.path() / "data", "not-ready");
+    ASSERT_TRUE(visit.opened());
     visit.Step(5);
     EXPECT_EQ(CountContaining(log_, "rewarded video: no video service is ready"), 1) << Joined(log_);
     EXPECT_EQ(CountContaining(log_, "the game goes on"), 1) << Joined(log_);
