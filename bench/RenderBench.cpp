@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -158,7 +158,8 @@ void BM_RenderFrame(benchmark::State& state) {
         }
 
         std::vector<double> frameMs, floorMs, frameCpu, floorCpu;
-        for (auto* v : {&frameMs, &floorMs, &frameCpu, &floorCpu}) v->reserve(kRecordedFrames);
+        for (auto* v : {&frameMs, &floorMs, &frameCpu, &floorCpu})
+            v->reserve(kRecordedFrames);
         int drawCallsMax = 0;
         std::int64_t drawCallsSum = 0, trianglesSum = 0, trianglesMax = 0;
         using Clock = std::chrono::steady_clock;

@@ -28,8 +28,8 @@ struct Case {
     const char* shader;
     std::optional<engine::Rgba8> texel; // a 1 x 1 texture of this colour, or none
     glm::vec4 vertexColour;
-    glm::vec4 tint;            // _Color of the Unlit shader
-    float fogDist = 0.0f;      // _Dist of the bend shader (the fog is magenta)
+    glm::vec4 tint;                     // _Color of the Unlit shader
+    float fogDist = 0.0f;               // _Dist of the bend shader (the fog is magenta)
     std::optional<glm::ivec3> expected; // none: anything but the sky or the fog
 };
 
@@ -48,6 +48,7 @@ protected:
 };
 
 TEST_F(WorldShadingTest, EveryVariantShadesByTheSameRule) {
+    // clang-format off
     const std::vector<Case> cases = {
         {"textured, opaque: texel times tint", "Unlit", engine::Rgba8(200, 100, 50, 255), {1, 1, 1, 1},
          {1, 0.5f, 1, 1}, 0, glm::ivec3(200, 50, 50)},
@@ -70,6 +71,7 @@ TEST_F(WorldShadingTest, EveryVariantShadesByTheSameRule) {
         {"bend, textured, fog far away: lit texel", "WorldBend", engine::Rgba8(0, 255, 0, 255), {1, 1, 1, 1},
          {1, 1, 1, 1}, 1.0e6f, std::nullopt},
     };
+    // clang-format on
     // Two rows of five boxes, one unit wide, at depth 10.
     auto place = [](std::size_t i) {
         return glm::vec3(-4.0f + 2.0f * static_cast<float>(i % 5), i < 5 ? 2.0f : -2.0f, 10.0f);
