@@ -209,6 +209,9 @@ void HeadlessRun::StepFrame() {
     if (!services_ || !services_->scenes.activeScene()) return;
     services_->loop.Step(1.0f / static_cast<float>(options_.fps));
     ++frames_;
+    // The recording backend keeps every sound played for the tests to read; nothing reads it in
+    // a soak, where it would grow by some 10 KiB a minute and blur the memory figures.
+    if (options_.soak && frames_ % (static_cast<std::int64_t>(options_.fps) * 60) == 0) services_->audio.Clear();
     Sample();
     if (observer_) {
         if (engine::Scene* active = services_->scenes.activeScene()) observer_(frames_, *active);
