@@ -293,10 +293,11 @@ TEST_F(ScreensTest, Menu) {
         for (const char* b : {"PlayButton", "StoreButton", "CharactersButton", "MissionsButton", "QuitButton",
                               "SoundOnButton", "RewardVideoButton"})
             ExpectButton(s, img, std::string("MainPanel/") + b);
-        // The character stands on its pedestal between the buttons: not the clear colour alone.
+        // The character stands between the buttons, in front of the sky at the top of the screen.
         const Box middle{kWidth / 2 - 40, kHeight / 2 - 100, kWidth / 2 + 40, kHeight / 2 + 100};
-        const glm::ivec3 corner = img.At(kWidth / 2, kHeight - 1);
-        EXPECT_LT(img.Count(middle, [&](glm::ivec3 p) { return Near(p, corner, 8); }), middle.area() / 2);
+        const glm::ivec3 sky = img.At(kWidth / 2, kHeight - 1);
+        EXPECT_LT(img.Count(middle, [&](glm::ivec3 p) { return Near(p, sky, 8); }), middle.area() / 2)
+            << "no character in the middle";
     });
 }
 
