@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -55,7 +56,7 @@ struct Screen {
     std::int64_t frame;
 };
 
-const Screen& Find(const std::string& name) {
+const std::vector<Screen>& Screens() {
     static const std::vector<Screen> screens = {
         {"menu", {}, {"--scene", "menu", "--now", "2026-06-01T12:00:00"}, 30},
         {"shop",
@@ -75,11 +76,44 @@ const Screen& Find(const std::string& name) {
         {"revive", {{"Potatos", 1}}, {"--scene", "main", "--seed", "1"}, 400},
         {"gameover", {}, {"--scene", "main", "--seed", "1"}, 480},
     };
-    for (const Screen& s : screens) {
+    return screens;
+}
+
+const Screen& Find(const std::string& name) {
+    for (const Screen& s : Screens()) {
         if (s.name == name) return s;
     }
     ADD_FAILURE() << "no screen " << name;
-    return screens.front();
+    return Screens().front();
+}
+
+/// The screens as scripts/screenshots.sh makes them: its `shot NAME FRAME [KEY=N ...] -- OPTIONS`
+/// lines, with the script's `now=` value put in for "$now".
+std::vector<Screen> ScriptScreens(const fs::path& script) {
+    std::ifstream in(script);
+    std::vector<Screen> out;
+    std::string now;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("now=", 0) == 0) now = line.substr(4);
+        if (line.rfind("shot ", 0) != 0) continue;
+        std::istringstream words(line.substr(5));
+        Screen s;
+        words >> s.name >> s.frame;
+        bool options = false;
+        for (std::string w; words >> w;) {
+            std::erase(w, '"');
+            if (w == "$now") w = now;
+            if (w == "--" && !options) {
+                options = true;
+            } else if (options) {
+                s.args.push_back(w);
+            } else if (const auto eq = w.find('='); eq != std::string::npos) {
+                s.prefs.emplace_back(w.substr(0, eq), std::stoi(w.substr(eq + 1)));
+            }
+        }
+        out.push_back(std::move(s));
+    }
+    return out;
 }
 
 /// A pixel rectangle [x0, x1) x [y0, y1), y from the bottom as the UI lays it out.
@@ -286,6 +320,21 @@ protected:
     render::HeadlessCapture capture_;
     engine::LogCapture log_; // keeps the run's log lines off the test output
 };
+
+// The committed pictures are the ones these tests check only while the script asks for the
+// same screens.
+TEST(ScreensScriptTest, MakesTheScreensTheTestsCheck) {
+    const std::vector<Screen> script =
+        ScriptScreens(fs::path(BLOCKRUN_SOURCE_DIR) / "scripts" / "screenshots.sh");
+    ASSERT_EQ(script.size(), Screens().size());
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        const Screen& want = Screens()[i];
+        EXPECT_EQ(script[i].name, want.name);
+        EXPECT_EQ(script[i].frame, want.frame) << want.name;
+        EXPECT_EQ(script[i].prefs, want.prefs) << want.name;
+        EXPECT_EQ(script[i].args, want.args) << want.name;
+    }
+}
 
 TEST_F(ScreensTest, Menu) {
     Shoot(Find("menu"), [](engine::Scene& s, const Image& img) {
