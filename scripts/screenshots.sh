@@ -3,7 +3,8 @@
 # program's headless run, each from a fresh data directory.
 #   scripts/screenshots.sh BUILD [OUT]     e.g. scripts/screenshots.sh build/default
 # BUILD is a build directory holding src/app/blockrun; OUT defaults to docs/screenshots.
-# tests/render/ScreensTest.cpp runs the same options and checks each picture: keep the two in step.
+# tests/render/ScreensTest.cpp runs the same screens and checks each picture; it reads the `shot`
+# lines below (one line each) and fails when they differ from its own list.
 set -euo pipefail
 
 if [[ $# -lt 1 || $# -gt 2 ]]; then
