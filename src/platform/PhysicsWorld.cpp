@@ -38,7 +38,14 @@ float CullMargin(float a, float b) { return 1e-3f + 1e-5f * (std::fabs(a) + std:
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
+    // Room for a busy step from the start, so that the lists seldom grow during a run.
+    constexpr std::size_t kPairs = 128;
+    current_.reserve(kPairs);
+    previousKeys_.reserve(kPairs);
+    currentKeys_.reserve(kPairs);
+    found_.reserve(32);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     // Colliders outliving the world must not call back into it.

@@ -120,7 +120,11 @@ void Scene::RequestAwake(Behaviour& b) {
 void Scene::FlushCreation() {
     if (!live_ || buildDepth_ > 0 || destroying_) return;
     while (!pendingAwake_.empty()) {
+        // An entry may queue more: those run in the next round. A nested flush (an entry
+        // that instantiates) works on a list of its own.
         std::vector<Behaviour*> batch;
+        batch.swap(awakeBatch_);
+        batch.clear();
         batch.swap(pendingAwake_);
         for (Behaviour* b : batch) {
             b->awakeQueued_ = false;
@@ -128,6 +132,11 @@ void Scene::FlushCreation() {
             b->awakeCalled_ = true;
             b->Awake();
         }
+        // Keep both buffers: the emptied batch becomes the next queue's storage when that
+        // has none of its own yet.
+        batch.clear();
+        if (pendingAwake_.empty() && pendingAwake_.capacity() < batch.capacity()) pendingAwake_.swap(batch);
+        if (awakeBatch_.capacity() < batch.capacity()) awakeBatch_.swap(batch);
     }
 }
 
@@ -146,19 +155,32 @@ void Scene::FlushDestruction() {
     }
     // OnDestroy entries may destroy more objects: keep going until the queue is empty.
     while (!destroyQueue_.empty()) {
-        std::vector<ObjectId> queue;
-        queue.swap(destroyQueue_);
-        for (ObjectId id : queue) {
+        destroyBatch_.clear();
+        destroyBatch_.swap(destroyQueue_);
+        for (ObjectId id : destroyBatch_) {
             if (GameObject* o = Get(id)) DestroyNow(*o);
         }
+        // The emptied batch keeps its storage for the next queue.
+        destroyBatch_.clear();
+        if (destroyQueue_.empty()) destroyQueue_.swap(destroyBatch_);
     }
     Compact();
 }
 
 void Scene::DestroyNow(GameObject& object) {
     // Children first, so that each object's components still see their parent while they go.
-    std::vector<Transform*> children = object.transform().children();
-    for (Transform* c : children) DestroyNow(c->gameObject());
+    // A copy of the children as they are now (entries may change the list), in a list kept per
+    // depth so that it is allocated once.
+    if (childLists_.size() <= destroyDepth_) childLists_.resize(destroyDepth_ + 1);
+    {
+        std::vector<Transform*>& children = childLists_[destroyDepth_];
+        children.assign(object.transform().children().begin(), object.transform().children().end());
+        ++destroyDepth_;
+        // By index: a deeper DestroyNow may grow childLists_, which moves the lists.
+        for (std::size_t i = 0; i < childLists_[destroyDepth_ - 1].size(); ++i)
+            DestroyNow(childLists_[destroyDepth_ - 1][i]->gameObject());
+        --destroyDepth_;
+    }
     for (auto& c : object.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awakeCalled_) b->OnDestroy();
     }

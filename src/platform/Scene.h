@@ -113,6 +113,11 @@ private:
     std::vector<Animation*> animations_;
     std::vector<Behaviour*> pendingAwake_;
     std::vector<ObjectId> destroyQueue_;
+    // Scratch lists reused from frame to frame, so that flushing allocates nothing once warm.
+    std::vector<ObjectId> destroyBatch_;
+    std::vector<Behaviour*> awakeBatch_;
+    std::vector<std::vector<Transform*>> childLists_; // one per depth of DestroyNow
+    std::size_t destroyDepth_ = 0;
     std::vector<TimedDestroy> timedDestroy_;
     std::unique_ptr<PhysicsWorld> physics_;
     ObjectId mainCamera_;
