@@ -47,14 +47,6 @@ void BuildWorld(Scene& s, BuildState& st) {
                                   WorldMaterial("Lava"),   WorldMaterial("Building"), WorldMaterial("Pickup"),
                                   WorldMaterial("Actor")};
 
-    GameObject& bend = s.CreateObject("WorldBend");
-    auto& shader = bend.AddComponent<ShaderSeting>();
-    shader.blocksMaterialList = st.materials.All();
-    shader.moveX = 3.0f;
-    shader.moveY = 2.0f;
-    shader.distance = 60.0f;
-    shader.fogColor = {0.62f, 0.78f, 0.92f, 1.0f};
-
     GameObject& trackObject = s.CreateObject("Track");
     auto& gen = trackObject.AddComponent<Generation>();
     gen.buildPrefs = BuildingTemplates(st.materials);
@@ -65,7 +57,21 @@ void BuildWorld(Scene& s, BuildState& st) {
     gen.obstracleLength = track::kObstacleLength;
 }
 
-void BuildCharacter(Scene& s, BuildState& st) { st.runner = BuildRunner(s, st.materials); }
+void BuildCharacter(Scene& s, BuildState& st) {
+    st.runner = BuildRunner(s, st.materials);
+
+    // The bend driver reads the runner's start speed on its first frame, so it is made after
+    // the runner: behaviours start in the order they were added.
+    GameObject& bend = s.CreateObject("WorldBend");
+    auto& shader = bend.AddComponent<ShaderSeting>();
+    shader.blocksMaterialList = st.materials.All();
+    shader.blocksMaterialList.insert(shader.blocksMaterialList.end(), st.runner.bentMaterials.begin(),
+                                     st.runner.bentMaterials.end());
+    shader.moveX = 3.0f;
+    shader.moveY = 2.0f;
+    shader.distance = 60.0f;
+    shader.fogColor = {0.62f, 0.78f, 0.92f, 1.0f};
+}
 
 void BuildCameraAndActors(Scene& s, BuildState& st) {
     // High enough above the chaser, which runs 1.5 units behind the character, to see over it.

@@ -28,7 +28,6 @@
 #include "scenes/SceneKit.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
-#include "world/ShaderSeting.h"
 #include "world/ignoreColl.h"
 
 namespace scenes {
@@ -270,11 +269,8 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     auto skin = std::make_shared<engine::Material>("WorldBend", "RunnerSkin");
     skin->SetMainTexture(content::SkinTexture(1));
     auto worn = std::make_shared<engine::Material>("WorldBend", "RunnerAccessory");
-    if (auto* bend = s.FindObjectOfType<ShaderSeting>()) {
-        // Bent with the track, or the character would slide against the floor it stands on.
-        bend->blocksMaterialList.push_back(skin);
-        bend->blocksMaterialList.push_back(worn);
-    }
+    // Bent with the track, or the character would slide against the floor it stands on.
+    parts.bentMaterials = {skin, worn};
     GameObject& body = MakeLimb(s, "Body", t, {0.0f, 1.2f, 0.0f}, glm::vec3(0.0f), {0.5f, 0.7f, 0.3f}, BodyPart::Body, skin);
     GameObject& head = MakeLimb(s, "Head", t, {0.0f, 1.78f, 0.0f}, glm::vec3(0.0f), glm::vec3(0.36f), BodyPart::Head, skin);
     MakeLimb(s, "ArmL", t, {-0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm, skin);

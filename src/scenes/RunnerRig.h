@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Material.h"
 #include "platform/Scene.h"
 #include "scenes/TrackTemplates.h"
 
@@ -32,6 +33,8 @@ struct RunnerParts {
     Controller* controller = nullptr;
     AnimationManager* animation = nullptr;
     itemAbsorb* pickups = nullptr;
+    /// The runner's own materials that the world bend must drive along with the track's.
+    std::vector<std::shared_ptr<engine::Material>> bentMaterials;
 };
 
 /// The clip names of the character, one per animation routine, in AnimationManager's order.

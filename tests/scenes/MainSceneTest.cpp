@@ -20,6 +20,7 @@
 #include "support/GameFixture.h"
 #include "world/CameraShake.h"
 #include "world/Generation.h"
+#include "world/ShaderSeting.h"
 
 using namespace engine;
 
@@ -71,6 +72,19 @@ TEST_F(MainSceneTest, BuildsRegistersAndPassesItsChecks) {
     GameObject* player = s.FindWithTag("Player");
     ASSERT_NE(player, nullptr);
     EXPECT_NEAR(player->transform().position().y, -0.34f, 0.02f);
+}
+
+TEST_F(MainSceneTest, TheWorldBendsFromTheFirstRunOn) {
+    // The bend driver takes the runner's start speed on its first frame; made before the runner,
+    // it took the speed of no run at all and the first run after launch never bent.
+    Scene& s = LoadMain();
+    auto* bend = s.FindObjectOfType<ShaderSeting>();
+    ASSERT_NE(bend, nullptr);
+    Step(60);
+    EXPECT_FLOAT_EQ(bend->speedMove, 2.9f);
+    // The first swings go towards the negative ends.
+    EXPECT_LT(bend->xPos, 0.0f);
+    EXPECT_LT(bend->yPos, 0.0f);
 }
 
 TEST_F(MainSceneTest, WithoutInputTheRunnerDiesAtTheFirstObstacleAndTheGameIsOver) {
