@@ -48,6 +48,8 @@ namespace {
 //             be discarded. A shader that may discard makes llvmpipe (and many GPUs) test and
 //             write depth after shading, so every hidden layer is shaded in full; the variant
 //             without it lets depth reject hidden fragments before the shader runs.
+// Materials with "_Blend" above 0 (the blob shadow) are translucent: drawn after everything
+// opaque, blended by their alpha, without writing depth and without the cut-out.
 // Tint, light and fog are applied per vertex: the faces are flat-coloured, so a colour mixed
 // with the fog at the corners and interpolated equals the per-fragment mix.
 //
@@ -110,6 +112,7 @@ in vec3 vFogAdd;
 #else
 in vec4 vColor;
 #endif
+uniform float uBlend; // 1 for a translucent draw: the alpha goes out for blending
 out vec4 outColor;
 void main() {
 #ifdef TEXTURED
@@ -117,12 +120,12 @@ void main() {
 #ifdef CUTOUT
     if (texel.a * vScale.a < 0.5) discard;
 #endif
-    outColor = vec4(texel.rgb * vScale.rgb + vFogAdd, 1.0);
+    outColor = vec4(texel.rgb * vScale.rgb + vFogAdd, mix(1.0, texel.a * vScale.a, uBlend));
 #else
 #ifdef CUTOUT
     if (vColor.a < 0.5) discard;
 #endif
-    outColor = vec4(vColor.rgb, 1.0);
+    outColor = vec4(vColor.rgb, mix(1.0, vColor.a, uBlend));
 #endif
 }
 )";
@@ -199,7 +202,7 @@ struct TextureEntry {
 struct WorldProgram {
     ShaderProgram program;
     int uView = -1, uProjection = -1, uBendOffset = -1, uInvDist = -1, uLit = -1, uTint = -1, uFog = -1;
-    int uTexture = -1;
+    int uTexture = -1, uBlend = -1;
 
     bool Build(bool textured, bool cutout, std::string& error);
 };
@@ -374,6 +377,7 @@ bool WorldProgram::Build(bool textured, bool cutout, std::string& error) {
     uTint = program.Uniform("uTint");
     uFog = program.Uniform("uFog");
     uTexture = program.Uniform("uTexture");
+    uBlend = program.Uniform("uBlend");
     return true;
 }
 
@@ -384,10 +388,12 @@ struct WorldParams {
     float lit = 1.0f;
     glm::vec4 tint{1.0f};
     glm::vec4 fog{0.0f};
+    bool blend = false;
 };
 
 WorldParams ParamsOf(const engine::Material& m) {
     WorldParams p;
+    p.blend = m.GetFloat("_Blend") > 0.0f;
     if (m.shader() == "WorldBend") {
         // Here "_Color" is the fog colour, not a tint.
         const float dist = m.GetFloat("_Dist");
@@ -679,6 +685,8 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     draws.resize(kept);
     instances.resize(keptInstances);
     if (draws.empty()) return;
+    // Translucent draws go last, over everything they can show through to.
+    std::stable_partition(draws.begin(), draws.end(), [](const WorldDraw& d) { return !ParamsOf(*d.material).blend; });
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data(),
@@ -699,6 +707,7 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     }
     const WorldProgram* current = &world[3]; // the last one used above
     glActiveTexture(GL_TEXTURE0);
+    bool blending = false;
 
     for (const WorldDraw& d : draws) {
         const engine::Material& m = *d.material;
@@ -714,9 +723,16 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
         // Opaque when no fragment can fall below the cut-out threshold; a small margin keeps
         // rounding in the shader from deciding it.
         const bool opaque = texelAlpha * d.geometry->minAlpha * tint.a >= 0.5f + 1e-3f;
-        const WorldProgram& p = world[WorldVariant(m.mainTexture() != nullptr, !opaque)];
+        if (params.blend && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        const WorldProgram& p = world[WorldVariant(m.mainTexture() != nullptr, !opaque && !params.blend)];
         if (current != &p) glUseProgram(p.program.id());
         current = &p;
+        glUniform1f(p.uBlend, params.blend ? 1.0f : 0.0f);
         glUniform2fv(p.uBendOffset, 1, glm::value_ptr(params.bend));
         glUniform1f(p.uInvDist, params.invDist);
         glUniform1f(p.uLit, params.lit);
@@ -739,6 +755,10 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
                            static_cast<std::int64_t>(d.instanceCount);
     }
     glBindVertexArray(0);
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
 }
 
 void Renderer::Impl::DrawUi(const engine::Scene& scene, int width, int height) {

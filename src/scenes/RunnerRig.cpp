@@ -1,5 +1,6 @@
 #include "scenes/RunnerRig.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -237,6 +238,23 @@ GameObject& Volume(Scene& s, const char* name, engine::Transform* parent, const 
     return o;
 }
 
+// A 16 x 16 black spot whose alpha falls off from the centre to nothing at the rim.
+std::shared_ptr<const engine::Texture> BlobTexture() {
+    static const std::shared_ptr<const engine::Texture> blob = [] {
+        auto tex = std::make_shared<engine::Texture>("ShadowBlob", 16, 16);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / 8.0f - 1.0f;
+                const float dy = (static_cast<float>(y) + 0.5f) / 8.0f - 1.0f;
+                const float a = std::clamp(1.0f - (dx * dx + dy * dy), 0.0f, 1.0f);
+                tex->SetPixel(x, y, engine::Rgba8(0, 0, 0, static_cast<std::uint8_t>(a * 255.0f)));
+            }
+        }
+        return tex;
+    }();
+    return blob;
+}
+
 } // namespace
 
 const std::vector<std::string>& RunnerClipNames() {
@@ -294,7 +312,13 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     GameObject& ray = MakeNode(s, "raycast", t, {0.0f, runner::kCentreY - runner::kRayBelowCentre, 0.0f});
     ray.AddComponent<RaycastMount>().belowCentre = runner::kRayBelowCentre;
 
-    GameObject& shadow = MakeBox(s, "ShadowPlane", t, {0.0f, 0.36f, 0.0f}, glm::vec3(1.0f), {0, 0, 0, 0.4f}, m.actor);
+    // The blob shadow: a soft round spot, blended over the floor.
+    auto shadowMaterial = std::make_shared<engine::Material>("WorldBend", "RunnerShadow");
+    shadowMaterial->SetMainTexture(BlobTexture());
+    shadowMaterial->SetFloat("_Blend", 1.0f);
+    parts.bentMaterials.push_back(shadowMaterial);
+    GameObject& shadow =
+        MakeBox(s, "ShadowPlane", t, {0.0f, 0.36f, 0.0f}, glm::vec3(1.0f), {0, 0, 0, 0.5f}, shadowMaterial);
     shadow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     shadow.transform().SetLocalScale({0.7f, 0.7f, 0.1f});
 

@@ -115,4 +115,30 @@ TEST_F(WorldShadingTest, EveryVariantShadesByTheSameRule) {
     }
 }
 
+TEST_F(WorldShadingTest, TranslucentMaterialsBlendOverWhatLiesBehindThem) {
+    // The translucent box is made first and stands in front: it must still be drawn after the
+    // opaque box behind it, blended by its alpha, and must not hide it through the depth buffer.
+    Scene& s = LoadScene([&](Scene& sc) {
+        GameObject& cam = sc.CreateObject("Camera");
+        cam.AddComponent<engine::Camera>().backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        sc.SetMainCamera(&cam);
+        auto box = [&](const char* name, float z, const glm::vec4& colour, bool blend) {
+            auto m = std::make_shared<engine::Material>("Unlit", name);
+            if (blend) m->SetFloat("_Blend", 1.0f);
+            GameObject& o = sc.CreateObject(name);
+            o.transform().SetLocalPosition({0.0f, 0.0f, z});
+            auto mesh = std::make_shared<engine::Mesh>();
+            mesh->AddBox(glm::vec3(-0.5f), glm::vec3(0.5f), colour);
+            auto& r = o.AddComponent<engine::MeshRenderer>();
+            r.mesh = mesh;
+            r.materials.push_back(m);
+        };
+        box("Translucent", 8.0f, {1, 0, 0, 0.4f}, true);
+        box("Opaque", 10.0f, {0, 1, 0, 1}, false);
+    });
+    Render(s);
+    const glm::ivec3 got = At({0.0f, 0.0f, 7.5f});
+    EXPECT_TRUE(Near(got, glm::ivec3(102, 153, 0), 4)) << got.x << "," << got.y << "," << got.z;
+}
+
 } // namespace
