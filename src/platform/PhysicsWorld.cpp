@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 
@@ -112,7 +113,19 @@ void PhysicsWorld::Band::Compact() {
     holes = false;
 }
 
+void PhysicsWorld::Band::CheckOrderAt(std::size_t i) {
+    // The band was in order before the change, so entries in order with both neighbours
+    // everywhere something changed mean the whole band is.
+    if (i > 0 && Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial))
+        unsorted = true;
+    if (i + 1 < entries.size() &&
+        Before(entries[i + 1].bounds, entries[i + 1].serial, entries[i].bounds, entries[i].serial))
+        unsorted = true;
+}
+
 void PhysicsWorld::Band::Sort() {
+    if (!unsorted) return;
+    unsorted = false;
     // Insertion sort: only the few entries that moved are out of place.
     for (std::size_t i = 1; i < entries.size(); ++i) {
         if (!Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial)) continue;
@@ -129,9 +142,12 @@ void PhysicsWorld::Band::Sort() {
 
 std::size_t PhysicsWorld::Band::FirstReaching(float zMin) const {
     const float from = zMin - maxExtentZ - CullMargin(zMin, maxExtentZ);
-    auto it = std::partition_point(entries.begin(), entries.end(),
-                                   [from](const Entry& e) { return e.bounds.min.z < from; });
-    return static_cast<std::size_t>(it - entries.begin());
+    // The first entry not below `from`, walked to from the last answer.
+    std::size_t i = std::min(hint, entries.size());
+    while (i > 0 && !(entries[i - 1].bounds.min.z < from)) --i;
+    while (i < entries.size() && entries[i].bounds.min.z < from) ++i;
+    hint = i;
+    return i;
 }
 
 void PhysicsWorld::Refresh() const {
@@ -143,18 +159,21 @@ void PhysicsWorld::Refresh() const {
         Capsule capsule;
         e.capsule = c->worldCapsule(capsule);
         e.bounds = e.capsule ? CapsuleBounds(capsule) : c->worldBounds();
+        e.plainBox = typeid(*c) == typeid(BoxCollider);
         // The transform must be clean now, or its next change would not be reported.
         (void)c->transform().localToWorld();
         const float extent = e.bounds.max.z - e.bounds.min.z;
         const int band = extent > kLongExtent ? kLong : kShort;
         if (band == c->band_) {
             bands_[band].entries[c->entryIndex_] = e;
+            bands_[band].CheckOrderAt(c->entryIndex_);
         } else {
             bands_[c->band_].entries[c->entryIndex_].collider = nullptr;
             bands_[c->band_].holes = true;
             c->band_ = band;
             c->entryIndex_ = bands_[band].entries.size();
             bands_[band].entries.push_back(e);
+            bands_[band].CheckOrderAt(c->entryIndex_);
         }
         bands_[band].maxExtentZ = std::max(bands_[band].maxExtentZ, extent);
     }
@@ -200,7 +219,10 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         if (c->isTrigger || !c->isActiveAndEnabled()) continue;
         float d;
         glm::vec3 nrm;
-        if (!c->IntersectRay(origin, dir, maxDistance, d, nrm)) continue;
+        // A plain box's own test is the box test on its bounds, which the entry holds already.
+        if (e.plainBox ? !RayBox(origin, dir, maxDistance, e.bounds, d, nrm)
+                       : !c->IntersectRay(origin, dir, maxDistance, d, nrm))
+            continue;
         // The nearest hit; equal distances go to the earlier registration.
         if ((d < best || (d == best && found && e.serial < foundSerial)) && !Ignored(*c, ignore)) {
             best = d;

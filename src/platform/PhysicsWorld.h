@@ -84,6 +84,7 @@ private:
         Collider* collider = nullptr; // null once unregistered, until the next compaction
         std::uint32_t serial = 0;
         bool capsule = false;
+        bool plainBox = false; // a BoxCollider: its ray test is the box test on `bounds`
     };
     /// A collider taking part in this step, with its shape as of now.
     struct Proxy {
@@ -120,9 +121,14 @@ private:
         std::vector<Entry> entries;
         float maxExtentZ = 0.0f; // no entry's bounds are longer along z than this
         bool holes = false;      // entries whose collider left
+        bool unsorted = false;   // an entry changed and may be out of place
+        // Where the last search ended: queries come in runs around the same place.
+        mutable std::size_t hint = 0;
         /// Index of the first entry whose bounds may reach z `zMin` or beyond.
         std::size_t FirstReaching(float zMin) const;
         void Compact();
+        /// Marks the band unsorted when entry `i` is out of order with a neighbour.
+        void CheckOrderAt(std::size_t i);
         void Sort();
     };
     static constexpr int kShort = 0;
