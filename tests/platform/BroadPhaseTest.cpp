@@ -133,12 +133,11 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
     auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
 
-    std::vector<GameObject*> objects;
-    std::vector<BoxCollider*> boxes;
+    std::vector<ObjectId> objects;
     auto make = [&] {
         Transform* parent = nullptr;
         if (!objects.empty() && chance(0.3))
-            parent = &objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]->transform();
+            parent = &s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)])->transform();
         GameObject& o = s.CreateObject("o", parent);
         // Lanes and a common height give rays that meet two boxes at exactly the same distance.
         const float lane = static_cast<float>(std::uniform_int_distribution<int>(-1, 1)(rng)) * 2.0f;
@@ -148,8 +147,8 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
         const glm::vec3 size = chance(0.2)   ? glm::vec3(6, 1, uniform(5, 30))
                                : chance(0.2) ? glm::vec3(1)
                                              : glm::vec3(uniform(0.1f, 2), uniform(0.1f, 2), uniform(0.1f, 3));
-        boxes.push_back(&o.AddComponent<BoxCollider>(BoxColliderDef{glm::vec3(0.0f), size, chance(0.5)}));
-        objects.push_back(&o);
+        o.AddComponent<BoxCollider>(BoxColliderDef{glm::vec3(0.0f), size, chance(0.5)});
+        objects.push_back(o.id());
     };
     for (int i = 0; i < 150; ++i) make();
     GameObject& runner = s.CreateObject("runner");
@@ -161,7 +160,7 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
     for (int round = 0; round < 60; ++round) {
         runner.transform().SetPosition({uniform(-2, 2), 0, uniform(0, 120)});
         for (int k = 0; k < 20; ++k) {
-            GameObject& o = *objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)];
+            GameObject& o = *s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
             BoxCollider& b = *o.GetComponent<BoxCollider>();
             switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
             case 0: o.transform().SetPosition(o.transform().position() + glm::vec3(0, 0, uniform(-10, 10))); break;
@@ -174,9 +173,9 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
         }
         // Some go (with whatever hangs below them) and new ones come.
         if (chance(0.5)) {
-            s.Destroy(*objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
+            s.Destroy(*s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]));
             s.FlushDestruction();
-            std::erase_if(objects, [&](GameObject* o) { return !s.Get(o->id()); });
+            std::erase_if(objects, [&](ObjectId id) { return !s.Get(id); });
             make();
         }
 
