@@ -151,6 +151,8 @@ std::size_t PhysicsWorld::Band::FirstReaching(float zMin) const {
 }
 
 void PhysicsWorld::Refresh() const {
+    // Most queries find nothing to do: rays come in runs with nothing moving in between.
+    if (stale_.empty() && !bands_[kShort].holes && !bands_[kLong].holes) return;
     for (Band& band : bands_) band.Compact();
     if (stale_.empty()) return;
     for (Collider* c : stale_) {
