@@ -106,26 +106,32 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
     if (index < 0) return {2, "no scene named \"" + options_.scene + "\" in this build"};
 
     const engine::DataDir::Result dir = engine::DataDir::Resolve(options_.dataDir);
-    if (!dir.ok()) return {1, dir.error};
-    dataDir_ = dir.path;
-    s.store = std::make_unique<engine::SqliteSettingsStore>(dir.path);
-    using State = engine::SqliteSettingsStore::State;
-    switch (s.store->OpenState()) {
-    case State::Recovered:
-        engine::Log::Error("saved data was damaged (" + s.store->Problem() + "); moved it to " +
-                           s.store->MovedAsidePath()->string() + " and started afresh");
-        break;
-    case State::MemoryOnly:
-        engine::Log::Error("saved data cannot be written (" + s.store->Problem() + "); this run keeps it in memory");
-        break;
-    default: break;
+    // A directory asked for by name must be usable; only the default may fall back to memory.
+    if (!dir.ok() && options_.dataDir) return {1, dir.error};
+    if (dir.ok()) {
+        dataDir_ = dir.path;
+        s.store = std::make_unique<engine::SqliteSettingsStore>(dir.path);
+        using State = engine::SqliteSettingsStore::State;
+        switch (s.store->OpenState()) {
+        case State::Recovered:
+            engine::Log::Error("saved data was damaged (" + s.store->Problem() + "); moved it to " +
+                               s.store->MovedAsidePath()->string() + " and started afresh");
+            break;
+        case State::MemoryOnly:
+            engine::Log::Error("saved data cannot be written (" + s.store->Problem() + "); this run keeps it in memory");
+            break;
+        default: break;
+        }
+        s.storeScope = std::make_unique<engine::SettingsStoreScope>(*s.store);
+        // The same device identity as the game and `blockrun prefs`, so the record names match.
+        s.device = std::make_unique<engine::DeviceIdSystem>(engine::DeviceIdSystem::Options{.dataDir = dir.path});
+        engine::DeviceId::SetCurrent(s.device.get());
+        s.previousDeviceId = ProtectedPrefs::ExchangeDeviceId(s.device->Identifier());
+        s.deviceIdExchanged = true;
+    } else {
+        // As in the window: the game goes on, with progress in the engine's in-memory store.
+        engine::Log::Error(dir.error + "; progress is kept for this session only");
     }
-    s.storeScope = std::make_unique<engine::SettingsStoreScope>(*s.store);
-    // The same device identity as the game and `blockrun prefs`, so the record names match.
-    s.device = std::make_unique<engine::DeviceIdSystem>(engine::DeviceIdSystem::Options{.dataDir = dir.path});
-    engine::DeviceId::SetCurrent(s.device.get());
-    s.previousDeviceId = ProtectedPrefs::ExchangeDeviceId(s.device->Identifier());
-    s.deviceIdExchanged = true;
     engine::AudioBackend::SetCurrent(&s.audio);
     if (options_.now) {
         s.clock = std::make_unique<engine::ClockFixed>(*engine::ClockFixed::Parse(*options_.now));
@@ -147,6 +153,8 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
             }
         };
         engine::HostActivity::SetCurrent(s.host.get());
+    } else {
+        engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");
     }
 
     // A fresh process's state, so that one seed and one input always give the same run.

@@ -58,6 +58,10 @@ Options DemoOptions() {
     o.autoplay = true;
     o.seconds = kDefaultRunSeconds;
     o.reportFile = kDemoReportFile;
+    o.screenWidth = 540;
+    o.screenHeight = 960;
+    o.screenshot = kDemoScreenshotFile;
+    o.screenshotAt = {kDemoScreenshotFrame};
     return o;
 }
 

@@ -75,6 +75,9 @@ struct Options {
 inline constexpr double kDefaultRunSeconds = 10.0;
 /// Report file of the demo (written in the current directory).
 inline constexpr const char* kDemoReportFile = "blockrun-report.json";
+/// The demo's screenshot, drawn offscreen at kDemoScreenshotFrame (when this build can draw).
+inline constexpr const char* kDemoScreenshotFile = "blockrun-demo.png";
+inline constexpr std::int64_t kDemoScreenshotFrame = 480;
 
 /// Result of reading the command line.
 struct ParseResult {
@@ -92,7 +95,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
 bool ParseScreenSize(const std::string& text, int& width, int& height, std::string& error);
 
 /// The options of the demo that runs when no window can be opened: the bot plays scene "main"
-/// headless for a few seconds and the report goes to kDemoReportFile.
+/// headless for a few seconds at 540 x 960, the report goes to kDemoReportFile and a screenshot
+/// to kDemoScreenshotFile.
 Options DemoOptions();
 
 /// The program's version text.

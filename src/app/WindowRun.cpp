@@ -83,6 +83,7 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     if (audio.Open()) engine::AudioBackend::SetCurrent(&audio);
     engine::RewardedVideoStandIn video;
     engine::RewardedVideo::SetCurrent(&video);
+    engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");
 
     render::Renderer renderer;
     window->MakeCurrent();

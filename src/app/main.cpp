@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@
 #include "scenes/Scenes.h"
 
 namespace {
+int RunHeadlessAndShoot(const app::Options& options, const std::function<void(engine::Scene&)>& timeFrame,
+                        bool screenshotsOptional);
+
 // Runs the program proper; `timing`, when given, sees every shown frame.
 int Run(const app::Options& options, app::Timing* timing) {
     // Headless, the frame after a step shows the scene that step ran: a load switches the
@@ -48,20 +52,34 @@ int Run(const app::Options& options, app::Timing* timing) {
         app::Options demo = app::DemoOptions();
         demo.dataDir = options.dataDir;
         stepping = demo.scene;
+#ifndef BLOCKRUN_WINDOW
+        demo.screenshot.reset(); // nothing to draw it with
+#endif
         std::cout << "blockrun: no window (" << why << "); running the headless demo instead (autoplay, "
-                  << app::kDefaultRunSeconds << " s, report in " << app::kDemoReportFile << ")\n";
-        return app::RunHeadless(demo, scenes::RegisterScenes, std::cout, std::cerr,
-                                [&](std::int64_t, engine::Scene& scene) { timeFrame(scene); });
+                  << app::kDefaultRunSeconds << " s, report in " << app::kDemoReportFile
+                  << (demo.screenshot ? std::string(", screenshot in ") + app::kDemoScreenshotFile : std::string())
+                  << ")\n";
+        return RunHeadlessAndShoot(demo, timeFrame, /*screenshotsOptional=*/true);
     }
-    if (!options.screenshot)
+    return RunHeadlessAndShoot(options, timeFrame, /*screenshotsOptional=*/false);
+}
+
+// A headless run, with its screenshots when it asks for them. A run whose screenshots are
+// optional (the demo) goes on without them when nothing can be drawn offscreen.
+int RunHeadlessAndShoot(const app::Options& options, const std::function<void(engine::Scene&)>& timeFrame,
+                        bool screenshotsOptional) {
+    auto plain = [&] {
         return app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr,
                                 [&](std::int64_t, engine::Scene& scene) { timeFrame(scene); });
+    };
+    if (!options.screenshot) return plain();
 #ifdef BLOCKRUN_WINDOW
     // Screenshots are drawn offscreen at the input's screen size after the frames asked for.
     render::HeadlessCapture capture;
     std::string error;
     if (!capture.Init(options.screenWidth, options.screenHeight, &error)) {
         std::cerr << "blockrun: cannot render screenshots: " << error << '\n';
+        if (screenshotsOptional) return plain();
         return 1;
     }
     std::vector<std::int64_t> at = options.screenshotAt;
@@ -81,6 +99,7 @@ int Run(const app::Options& options, app::Timing* timing) {
     const int status = app::RunHeadless(options, scenes::RegisterScenes, std::cout, std::cerr, shoot);
     return status != 0 ? status : failures > 0 ? 1 : 0;
 #else
+    if (screenshotsOptional) return plain();
     std::cerr << "blockrun: this build has no renderer for --screenshot\n";
     return 1;
 #endif

@@ -1,8 +1,11 @@
 #include <atomic>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -80,6 +83,48 @@ TEST_F(HeadlessRunTest, BadRequestsFailBeforeTheRun) {
         EXPECT_EQ(run.frames(), 0) << c.name;
         EXPECT_FALSE(fs::exists(dir_ / c.name / "prefs.sqlite")) << c.name;
     }
+}
+
+TEST_F(HeadlessRunTest, WithoutADataDirectoryTheRunGoesOnInMemoryUnlessOneWasNamed) {
+    // No directory to be found: the run plays with its progress in memory and says so, as the
+    // window does; a directory named with --data-dir that cannot be used is refused instead.
+    struct SavedEnv {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<SavedEnv> saved;
+    for (const char* name : {"BLOCKRUN_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        ::unsetenv(name);
+    }
+    engine::LogCapture log;
+    {
+        app::Options o = Run(30);
+        o.dataDir.reset();
+        app::HeadlessRun run(o, scenes::RegisterScenes);
+        const auto opened = run.Open();
+        EXPECT_TRUE(opened.ok()) << opened.error;
+        run.Run();
+        EXPECT_EQ(run.frames(), 30);
+        auto logged = [&log](std::string_view part) {
+            for (const auto& line : log.lines()) {
+                if (line.text.find(part) != std::string::npos) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(logged("progress is kept for this session only"));
+        EXPECT_TRUE(logged("no host activity: adverts and host pages are skipped"));
+    }
+    for (const SavedEnv& e : saved) {
+        if (e.value) ::setenv(e.name, e.value->c_str(), 1);
+    }
+    app::Options named = Run(30);
+    named.dataDir = File("not-a-directory", "x");
+    app::HeadlessRun run(named, scenes::RegisterScenes);
+    const auto opened = run.Open();
+    EXPECT_EQ(opened.status, 1);
+    EXPECT_NE(opened.error.find("not-a-directory"), std::string::npos) << opened.error;
 }
 
 TEST_F(HeadlessRunTest, WithNoInputTheRunnerDiesAtTheFirstObstacleAndBanksOnce) {

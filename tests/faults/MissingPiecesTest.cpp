@@ -148,6 +148,8 @@ TEST_F(MissingPiecesTest, WithoutAHostTheAdvertButtonsOnlyLogAndTheMenuAndTheRun
     ASSERT_TRUE(visit.opened());
     visit.Step(5);
     ASSERT_EQ(visit.scene().name(), "menu");
+    EXPECT_EQ(CountContaining(log_, "no host activity: adverts and host pages are skipped; the game goes on"), 1)
+        << Joined(log_);
     const std::int32_t coins = CoinTotal::Get();
 
     // Each button of the menu that asks the host for something; without a host the press writes
@@ -201,7 +203,7 @@ TEST_F(MissingPiecesTest, WithNoVideoReadyTheFreeCoinsButtonShowsNothingAndTheLo
     ASSERT_TRUE(visit.opened());
     visit.Step(5);
     EXPECT_EQ(CountContaining(log_, "rewarded video: no video service is ready"), 1) << Joined(log_);
-    EXPECT_EQ(CountContaining(log_, "the game goes on"), 1) << Joined(log_);
+    EXPECT_EQ(CountContaining(log_, "rewarded videos are not shown and the game goes on"), 1) << Joined(log_);
     const std::int32_t coins = CoinTotal::Get();
     for (int press = 0; press < 3; ++press) {
         ASSERT_TRUE(visit.Press("RewardVideo"));
@@ -384,6 +386,11 @@ TEST(ProgramWithoutDisplay, SaysSoInOneLineAndRunsTheHeadlessDemo) {
         EXPECT_EQ(j.at("autoplay"), true);
         EXPECT_EQ(j.at("frames"), static_cast<std::int64_t>(app::kDefaultRunSeconds * 60));
         EXPECT_GT(j.at("distance").get<double>(), 0.0);
+#ifdef BLOCKRUN_HAS_WINDOW
+        // Drawn offscreen, which needs no display.
+        EXPECT_TRUE(Contains(lines[0], app::kDemoScreenshotFile)) << lines[0];
+        EXPECT_GT(fs::file_size(dir.path() / app::kDemoScreenshotFile), 1000u);
+#endif
         // The demo kept its progress in the data directory under $HOME.
         EXPECT_TRUE(fs::exists(dir.path() / ".local/share/blockrun")) << r.err;
     }
