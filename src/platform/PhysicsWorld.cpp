@@ -210,29 +210,29 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     std::uint32_t foundSerial = 0;
     glm::vec3 foundNormal(0.0f);
     for (const Band& band : bands_) {
-      const std::size_t first = std::isfinite(lo.z) ? band.FirstReaching(lo.z) : 0;
-      for (std::size_t i = first, n = band.entries.size(); i < n; ++i) {
-        const Entry& e = band.entries[i];
-        if (e.bounds.min.z > hi.z) break;
-        if (e.bounds.max.z < lo.z || e.bounds.min.x > hi.x || e.bounds.max.x < lo.x || e.bounds.min.y > hi.y ||
-            e.bounds.max.y < lo.y)
-            continue;
-        Collider* c = e.collider;
-        if (c->isTrigger || !c->isActiveAndEnabled()) continue;
-        float d;
-        glm::vec3 nrm;
-        // A plain box's own test is the box test on its bounds, which the entry holds already.
-        if (e.plainBox ? !RayBox(origin, dir, maxDistance, e.bounds, d, nrm)
-                       : !c->IntersectRay(origin, dir, maxDistance, d, nrm))
-            continue;
-        // The nearest hit; equal distances go to the earlier registration.
-        if ((d < best || (d == best && found && e.serial < foundSerial)) && !Ignored(*c, ignore)) {
-            best = d;
-            found = c;
-            foundSerial = e.serial;
-            foundNormal = nrm;
+        const std::size_t first = std::isfinite(lo.z) ? band.FirstReaching(lo.z) : 0;
+        for (std::size_t i = first, n = band.entries.size(); i < n; ++i) {
+            const Entry& e = band.entries[i];
+            if (e.bounds.min.z > hi.z) break;
+            if (e.bounds.max.z < lo.z || e.bounds.min.x > hi.x || e.bounds.max.x < lo.x || e.bounds.min.y > hi.y ||
+                e.bounds.max.y < lo.y)
+                continue;
+            Collider* c = e.collider;
+            if (c->isTrigger || !c->isActiveAndEnabled()) continue;
+            float d;
+            glm::vec3 nrm;
+            // A plain box's own test is the box test on its bounds, which the entry holds already.
+            if (e.plainBox ? !RayBox(origin, dir, maxDistance, e.bounds, d, nrm)
+                           : !c->IntersectRay(origin, dir, maxDistance, d, nrm))
+                continue;
+            // The nearest hit; equal distances go to the earlier registration.
+            if ((d < best || (d == best && found && e.serial < foundSerial)) && !Ignored(*c, ignore)) {
+                best = d;
+                found = c;
+                foundSerial = e.serial;
+                foundNormal = nrm;
+            }
         }
-      }
     }
     if (!found) return false;
     hit.collider = found;

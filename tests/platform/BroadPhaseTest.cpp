@@ -137,20 +137,23 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
     auto make = [&] {
         Transform* parent = nullptr;
         if (!objects.empty() && chance(0.3))
-            parent = &s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)])->transform();
+            parent = &s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)])
+                          ->transform();
         GameObject& o = s.CreateObject("o", parent);
         // Lanes and a common height give rays that meet two boxes at exactly the same distance.
         const float lane = static_cast<float>(std::uniform_int_distribution<int>(-1, 1)(rng)) * 2.0f;
-        o.transform().SetLocalPosition({chance(0.5) ? lane : uniform(-4, 4), chance(0.5) ? 1.0f : uniform(-1, 3),
-                                        uniform(0, 120)});
+        o.transform().SetLocalPosition(
+            {chance(0.5) ? lane : uniform(-4, 4), chance(0.5) ? 1.0f : uniform(-1, 3), uniform(0, 120)});
         // Mostly small pieces, some long floor-like ones, and equal sizes for exact ties.
-        const glm::vec3 size = chance(0.2)   ? glm::vec3(6, 1, uniform(5, 30))
-                               : chance(0.2) ? glm::vec3(1)
-                                             : glm::vec3(uniform(0.1f, 2), uniform(0.1f, 2), uniform(0.1f, 3));
+        const glm::vec3 size = chance(0.2) ? glm::vec3(6, 1, uniform(5, 30))
+                               : chance(0.2)
+                                   ? glm::vec3(1)
+                                   : glm::vec3(uniform(0.1f, 2), uniform(0.1f, 2), uniform(0.1f, 3));
         o.AddComponent<BoxCollider>(BoxColliderDef{glm::vec3(0.0f), size, chance(0.5)});
         objects.push_back(o.id());
     };
-    for (int i = 0; i < 150; ++i) make();
+    for (int i = 0; i < 150; ++i)
+        make();
     GameObject& runner = s.CreateObject("runner");
     runner.AddComponent<CharacterController>();
     s.Activate();
@@ -160,20 +163,34 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
     for (int round = 0; round < 60; ++round) {
         runner.transform().SetPosition({uniform(-2, 2), 0, uniform(0, 120)});
         for (int k = 0; k < 20; ++k) {
-            GameObject& o = *s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
+            GameObject& o =
+                *s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
             BoxCollider& b = *o.GetComponent<BoxCollider>();
             switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
-            case 0: o.transform().SetPosition(o.transform().position() + glm::vec3(0, 0, uniform(-10, 10))); break;
-            case 1: o.transform().Rotate({0, uniform(0, 90), 0}); break;
-            case 2: b.SetSize(glm::vec3(uniform(0.1f, 2), uniform(0.1f, 2), uniform(0.1f, 25))); break;
-            case 3: b.SetCenter({0, 0, uniform(-2, 2)}); break;
-            case 4: o.SetActive(!o.activeSelf()); break;
-            default: b.SetEnabled(!b.enabled()); break;
+            case 0:
+                o.transform().SetPosition(o.transform().position() + glm::vec3(0, 0, uniform(-10, 10)));
+                break;
+            case 1:
+                o.transform().Rotate({0, uniform(0, 90), 0});
+                break;
+            case 2:
+                b.SetSize(glm::vec3(uniform(0.1f, 2), uniform(0.1f, 2), uniform(0.1f, 25)));
+                break;
+            case 3:
+                b.SetCenter({0, 0, uniform(-2, 2)});
+                break;
+            case 4:
+                o.SetActive(!o.activeSelf());
+                break;
+            default:
+                b.SetEnabled(!b.enabled());
+                break;
             }
         }
         // Some go (with whatever hangs below them) and new ones come.
         if (chance(0.5)) {
-            s.Destroy(*s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]));
+            s.Destroy(
+                *s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]));
             s.FlushDestruction();
             std::erase_if(objects, [&](ObjectId id) { return !s.Get(id); });
             make();
