@@ -1,11 +1,13 @@
 #include "app/PickupCounter.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "pickups/CollectibleCatalogue.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
 
 namespace app {
 
@@ -21,7 +23,13 @@ void PickupCounter::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject& item = other.gameObject();
     if (!item.destroyPending() || !IsPickupTag(item.tag())) return;
     const engine::ObjectId id = item.id();
-    if (!seen_.insert({id.index, id.generation}).second) return;
+    if (engine::Time::frameCount() != seenFrame_) {
+        seenFrame_ = engine::Time::frameCount();
+        seen_.clear();
+    }
+    const std::pair<unsigned, unsigned> key{id.index, id.generation};
+    if (std::find(seen_.begin(), seen_.end(), key) != seen_.end()) return;
+    seen_.push_back(key);
     ++counts_[item.tag()];
     if (tally) ++(*tally)[item.tag()];
 }

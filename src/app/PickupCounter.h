@@ -6,9 +6,10 @@
 // even when two colliders of the character touch it.
 
 #include <map>
-#include <set>
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/Behaviour.h"
 
@@ -29,7 +30,11 @@ public:
 
 private:
     std::map<std::string, int> counts_;
-    std::set<std::pair<unsigned, unsigned>> seen_; // object handles already counted
+    // Handles counted in the current frame. A taken item is gone after the frame, and a handle's
+    // generation is never reused, so only this frame's handles need remembering; the vector keeps
+    // its capacity, so counting allocates nothing once warm.
+    std::vector<std::pair<unsigned, unsigned>> seen_;
+    std::int64_t seenFrame_ = -1;
 };
 
 } // namespace app

@@ -126,6 +126,7 @@ void Animation::Stop(std::string_view name) {
 
 void Animation::Bind(AnimationState& state) {
     state.bindings_.clear();
+    state.bindings_.reserve(state.clip().tracks().size()); // one allocation, not one per doubling
     Transform& root = transform();
     for (const AnimationTrack& track : state.clip().tracks()) {
         if (track.vectorKeys.empty() && track.rotationKeys.empty()) continue;
