@@ -148,7 +148,8 @@ TEST_F(MissingPiecesTest, WithoutAHostTheAdvertButtonsOnlyLogAndTheMenuAndTheRun
     ASSERT_TRUE(visit.opened());
     visit.Step(5);
     ASSERT_EQ(visit.scene().name(), "menu");
-    EXPECT_EQ(CountContaining(log_, "no host activity: adverts and host pages are skipped; the game goes on"), 1)
+    EXPECT_EQ(CountContaining(log_, "no host activity: adverts and host pages are skipped; the game goes on"),
+              1)
         << Joined(log_);
     const std::int32_t coins = CoinTotal::Get();
 
@@ -433,10 +434,13 @@ struct Breakage {
 /// The game's scenes, with `breakage` applied to scene "main" just before its checks run.
 app::HeadlessRun::SceneRegistrar BrokenMain(std::function<void(engine::Scene&)> breakage) {
     return [breakage](engine::SceneManager& manager) {
-        auto steps = scenes::MainSceneSteps();
-        steps.insert(steps.end() - 1, breakage);
-        manager.Register(scenes::kMenuSceneIndex, "menu", scenes::MenuSceneSteps());
-        manager.Register(scenes::kMainSceneIndex, "main", steps);
+        manager.Register(scenes::kMenuSceneIndex, "menu",
+                         engine::SceneManager::StepsFactory(scenes::MenuSceneSteps));
+        manager.Register(scenes::kMainSceneIndex, "main", engine::SceneManager::StepsFactory([breakage] {
+                             auto steps = scenes::MainSceneSteps();
+                             steps.insert(steps.end() - 1, breakage);
+                             return steps;
+                         }));
     };
 }
 
