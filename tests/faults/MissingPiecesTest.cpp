@@ -40,6 +40,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
+#include "support/Spawn.h"
 #include "world/Generation.h"
 
 namespace {
@@ -278,57 +279,8 @@ TEST_F(NoAudioDeviceTest, TheMixerFallsBackToSilenceSaysSoAndTheMenuPlaysItsSoun
 // ---------------------------------------------------------------------------------------------
 // The program itself, spawned with an environment of our choosing.
 
-struct Spawned {
-    int exitCode = -1; // -1: did not exit by itself
-    std::string out;
-    std::string err;
-};
-
-/// Runs `argv` (a full path first) with exactly the environment `env`, in `cwd`; gives up and
-/// kills it after `seconds`.
-Spawned Spawn(std::vector<std::string> argv, const std::vector<std::string>& env, const fs::path& cwd,
-              int seconds = 120) {
-    const fs::path outFile = cwd / "stdout.txt";
-    const fs::path errFile = cwd / "stderr.txt";
-    std::vector<char*> cargv, cenv;
-    for (auto& a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    std::vector<std::string> envCopy = env;
-    for (auto& e : envCopy)
-        cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(126);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::execve(cargv[0], cargv.data(), cenv.data());
-        ::_exit(127);
-    }
-    Spawned result;
-    if (pid < 0) return result;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = ReadFile(outFile);
-    result.err = ReadFile(errFile);
-    return result;
-}
+using testing_support::Spawn;
+using testing_support::Spawned;
 
 /// The sanitizers' own settings, passed on so a sanitizer build of the program reads them too.
 /// `throughX11`: the program talks to an X server, and the system libraries on that path (D-Bus,
