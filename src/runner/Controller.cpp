@@ -153,7 +153,9 @@ void Controller::FixedUpdate() {
     }
     if (const std::string* tag = RayTag({0, -1, 0}, 0.7f); tag && *tag == "Lava") {
         if (zombieFollow) {
-            Dead();
+            // The shield carries a revived runner across the pool it died in: the ray meets the
+            // same lava every step, and each step's death would be undone again at the next frame.
+            if (!GameControll::SaveMe) Dead();
         } else {
             zombieFollow = true;
             SetRoutine(&AnimationManager::Lava);

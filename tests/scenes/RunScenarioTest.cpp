@@ -1,7 +1,8 @@
 // Scenarios over the real run scene: the game-over sequence, swipes against the runner's
 // numbers, each power-up from pickup to end with its HUD entry, the revive offer and shield,
-// deaths on the way up into flight, and a collection pop-up. Pickups are real triggers from the real templates, moved in front
-// of the runner and touched through the physics step.
+// deaths on the way up into flight, lava under the shield, and a collection pop-up. Pickups are
+// real triggers from the real templates, moved in front of the runner and touched through the
+// physics step.
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +16,15 @@
 #include "persistence/ProtectedPrefs.h"
 #include "platform/Animation.h"
 #include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Sprite.h"
 #include "platform/UiImage.h"
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
 #include "runner/AnimationManager.h"
 #include "scenes/RunSceneFixture.h"
+#include "scenes/TrackTemplates.h"
 #include "world/ObRandom.h"
 
 using namespace engine;
@@ -338,7 +342,7 @@ TEST_F(RunScenarioTest, SaveLifeRaisesTheFourSecondShieldAndTheRunnerRunsOn) {
     EXPECT_FALSE(gc.GameOverPanel->activeSelf());
 }
 
-// --- Deaths in flight
+// --- Deaths in flight and on lava
 
 struct ClimbCase {
     const char* tag;
@@ -406,6 +410,45 @@ INSTANTIATE_TEST_SUITE_P(PowerUps, DeathInFlightTest,
                          [](const ::testing::TestParamInfo<ClimbCase>& param) {
                              return std::string(param.param.tag);
                          });
+
+TEST_F(RunScenarioTest, LavaKillsOnceAndARevivedRunnerCrossesLavaUnderTheShieldUnharmed) {
+    ProtectedPrefs::SetInt("Potatos", 1);
+    LoadMain([&](Scene& s) {
+        auto* gen = s.FindObjectOfType<Generation>();
+        std::vector<Prefab> lava;
+        for (const Prefab& p : gen->obstraclePrefs) {
+            if (p.name() == "Obstacle_LavaPools") lava.push_back(p);
+        }
+        ASSERT_EQ(lava.size(), 1u);
+        gen->obstraclePrefs = lava;
+    });
+    ASSERT_GT(RunUntilDead(), 0);
+    RaycastHit below;
+    ASSERT_TRUE(scene().physics().Raycast(runner().raycast->transform().position(), {0, -1, 0}, 0.7f, below,
+                                          &player()));
+    ASSERT_EQ(below.collider->gameObject().tag(), "Lava") << "the runner died elsewhere";
+    Step(30);
+    EXPECT_EQ(audio.CountPlays("Hit"), 1) << "one contact, one death";
+
+    ASSERT_TRUE(UiSystem::PressByName(scene(), "SaveLife"));
+    const float reviveZ = position().z;
+    bool diedUnderShield = false;
+    bool deathPose = false;
+    ASSERT_GT(StepUntil(
+                  [&] {
+                      diedUnderShield = diedUnderShield || Controller::iDie;
+                      deathPose = deathPose || animator().animationState == &AnimationManager::Die;
+                      return !GameControll::SaveMe;
+                  },
+                  5 * 60),
+              0);
+    EXPECT_EQ(audio.CountPlays("Hit"), 1) << "no sound under the shield";
+    EXPECT_FALSE(diedUnderShield);
+    EXPECT_FALSE(deathPose);
+    // Four seconds carry the runner out of its pool and across the next block's pool (2.5 long)
+    // in the same lane.
+    EXPECT_GT(position().z, reviveZ + scenes::track::kObstacleLength + 2.5f);
+}
 
 // --- Collection pop-up
 
