@@ -1,8 +1,8 @@
 // Scenarios over the real run scene: the game-over sequence, swipes against the runner's
 // numbers, each power-up from pickup to end with its HUD entry, the revive offer and shield,
-// deaths on the way up into flight, lava under the shield, and a collection pop-up. Pickups are
-// real triggers from the real templates, moved in front of the runner and touched through the
-// physics step.
+// deaths on the way up into flight, lava under the shield, rolls, and a collection pop-up.
+// Pickups are real triggers from the real templates, moved in front of the runner and touched
+// through the physics step.
 
 #include <algorithm>
 #include <cmath>
@@ -342,7 +342,7 @@ TEST_F(RunScenarioTest, SaveLifeRaisesTheFourSecondShieldAndTheRunnerRunsOn) {
     EXPECT_FALSE(gc.GameOverPanel->activeSelf());
 }
 
-// --- Deaths in flight and on lava
+// --- Deaths in flight and on lava, rolls
 
 struct ClimbCase {
     const char* tag;
@@ -448,6 +448,26 @@ TEST_F(RunScenarioTest, LavaKillsOnceAndARevivedRunnerCrossesLavaUnderTheShieldU
     // Four seconds carry the runner out of its pool and across the next block's pool (2.5 long)
     // in the same lane.
     EXPECT_GT(position().z, reviveZ + scenes::track::kObstacleLength + 2.5f);
+}
+
+TEST_F(RunScenarioTest, EachRollPlaysTheRollClipAndTheRunnerRunsOnAfterIt) {
+    Load(true);
+    Step(10);
+    for (int roll = 1; roll <= 2; ++roll) {
+        SCOPED_TRACE(roll);
+        SwipeNext(Swipe::Down);
+        ASSERT_GT(StepUntil([] { return Controller::iRoll; }, 5), 0);
+        Step(2);
+        ASSERT_NE(clips().GetState("Roll"), nullptr);
+        EXPECT_TRUE(clips().IsPlaying("Roll"));
+        EXPECT_LT(clips().GetState("Roll")->normalizedTime(), 0.3f)
+            << "the roll clip starts from its beginning";
+        ASSERT_GT(StepUntil([] { return !Controller::iRoll; }, 60), 0);
+        Step(2);
+        EXPECT_TRUE(animator().animationState == &AnimationManager::Run);
+        EXPECT_TRUE(clips().IsPlaying("Run"));
+        Step(10);
+    }
 }
 
 // --- Collection pop-up
