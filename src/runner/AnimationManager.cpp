@@ -75,7 +75,16 @@ void AnimationManager::TurnLeft() { PlayThen(turnLeftAnimation, 0.95f, &Animatio
 
 void AnimationManager::TurnRight() { PlayThen(turnRightAnimation, 0.95f, &AnimationManager::Run); }
 
-void AnimationManager::Roll() { PlaySet(rollAnimation, rollAnimation.speedAnimation); }
+void AnimationManager::Roll() {
+    if (!Controller::iRoll) {
+        // The roll is over (run out or cut short): back to running. The roll clip holds its last
+        // pose and would otherwise count as playing, so the next roll would not start it afresh.
+        if (animationComponent) animationComponent->Stop(rollAnimation.animation);
+        animationState = &AnimationManager::Run;
+        return;
+    }
+    PlaySet(rollAnimation, rollAnimation.speedAnimation);
+}
 
 void AnimationManager::JumpStart() {
     PlaySet(jumpStartAnimation); // keeps the state's own speed

@@ -75,7 +75,8 @@ public:
     void TurnLeft();
     /// Plays the right-turn clip; past 0.95 → Run.
     void TurnRight();
-    /// Plays the roll clip; stays.
+    /// Plays the roll clip while Controller::iRoll is set; once the roll is over, stops the clip
+    /// and → Run.
     void Roll();
     /// Plays the jump-start clip at the state's own speed; past 0.9 in a second boots jump →
     /// JumpLoop, otherwise past 0.95 → JumpEnd.

@@ -153,13 +153,17 @@ void Controller::FixedUpdate() {
     }
     if (const std::string* tag = RayTag({0, -1, 0}, 0.7f); tag && *tag == "Lava") {
         if (zombieFollow) {
-            Dead();
+            // The shield carries a revived runner across the pool it died in: the ray meets the
+            // same lava every step, and each step's death would be undone again at the next frame.
+            if (!GameControll::SaveMe) Dead();
         } else {
             zombieFollow = true;
             SetRoutine(&AnimationManager::Lava);
         }
     }
-    if (iFly || iPlane) moveDirection.y = jumpHeight;
+    // Flight and plane hold the climb only while the runner is alive: a runner killed on the way
+    // up comes down under gravity, and climbs again if a revive brings it back.
+    if ((iFly || iPlane) && !iDie) moveDirection.y = jumpHeight;
 }
 
 void Controller::setShadow() {
@@ -194,6 +198,10 @@ void Controller::Update() {
         if (!animPlaySaving) {
             SetRoutine(&AnimationManager::Run);
             animPlaySaving = true;
+            // A revive in the middle of a flight or plane (the death stopped the climb): the flight
+            // step below sets the climb clip again, which the death clip had replaced.
+            flyAnimation = false;
+            planeAnimation = false;
         }
         if (savingTime > 4.0f) {
             savingTime = 0.0f;

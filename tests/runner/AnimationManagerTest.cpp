@@ -91,6 +91,7 @@ protected:
 struct Flags {
     bool iJump = false;
     bool doubleJump = false;
+    bool iRoll = false;
 };
 
 // One row per routine (and per flag combination that changes its hand-over). The routine is
@@ -113,7 +114,7 @@ TEST_F(AnimationManagerTest, EachRoutinePlaysItsClipAndHandsOverStrictlyPastItsT
         {"menu idle → idle", &M::Idle2, "Idle2", {}, 0.95f, &M::Idle, true},
         {"left turn → run", &M::TurnLeft, "TurnLeft", {}, 0.95f, &M::Run, true},
         {"right turn → run", &M::TurnRight, "TurnRight", {}, 0.95f, &M::Run, true},
-        {"roll has no exit", &M::Roll, "Roll", {}, 0.0f, nullptr, true},
+        {"roll has no exit of its own while rolling", &M::Roll, "Roll", {false, false, true}, 0.0f, nullptr, true},
         {"second boots jump → loop at 0.9", &M::JumpStart, "JumpStart", {true, true}, 0.9f, &M::JumpLoop, false},
         {"boots jump, not in the air → end at 0.95", &M::JumpStart, "JumpStart", {false, true}, 0.95f, &M::JumpEnd, false},
         {"jump without boots → end at 0.95", &M::JumpStart, "JumpStart", {true, false}, 0.95f, &M::JumpEnd, false},
@@ -139,6 +140,7 @@ TEST_F(AnimationManagerTest, EachRoutinePlaysItsClipAndHandsOverStrictlyPastItsT
         anim->Stop();
         Controller::iJump = c.flags.iJump;
         Controller::doubleJump = c.flags.doubleJump;
+        Controller::iRoll = c.flags.iRoll;
         AnimationState* state = anim->GetState(c.clip);
         ASSERT_NE(state, nullptr);
         state->speed = 0.7f; // what a routine that sets no speed must leave alone
@@ -197,6 +199,27 @@ TEST_F(AnimationManagerTest, RunFollowsTheRunnersSpeedAndIsSkippedWhileAnotherSt
         EXPECT_FALSE(anim->IsPlaying("Run"));
         *guard = false;
     }
+}
+
+TEST_F(AnimationManagerTest, RollHandsOverToRunOnceTheRollIsOverAndTheNextRollStartsAfresh) {
+    Build(false);
+    Controller::iRoll = true;
+    mgr->animationState = &AnimationManager::Roll;
+    Step(1, kDt);
+    AnimationState* roll = anim->GetState("Roll");
+    roll->SetNormalizedTime(0.75f);
+    Controller::iRoll = false; // the runner's roll timer ran out
+    Step(1, kDt);
+    EXPECT_TRUE(mgr->animationState == &AnimationManager::Run);
+    EXPECT_FALSE(anim->IsPlaying("Roll"));
+    Step(1, kDt);
+    EXPECT_TRUE(anim->IsPlaying("Run"));
+
+    Controller::iRoll = true;
+    mgr->animationState = &AnimationManager::Roll;
+    mgr->Roll();
+    EXPECT_TRUE(anim->IsPlaying("Roll"));
+    EXPECT_EQ(roll->time, 0.0f);
 }
 
 TEST_F(AnimationManagerTest, LavaDoesNothingOnceDead) {

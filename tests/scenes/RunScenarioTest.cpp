@@ -1,7 +1,8 @@
 // Scenarios over the real run scene: the game-over sequence, swipes against the runner's
 // numbers, each power-up from pickup to end with its HUD entry, the revive offer and shield,
-// and a collection pop-up. Pickups are real triggers from the real templates, moved in front
-// of the runner and touched through the physics step.
+// deaths on the way up into flight, lava under the shield, rolls, and a collection pop-up.
+// Pickups are real triggers from the real templates, moved in front of the runner and touched
+// through the physics step.
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,17 @@
 #include <gtest/gtest.h>
 
 #include "persistence/ProtectedPrefs.h"
+#include "platform/Animation.h"
 #include "platform/CharacterController.h"
+#include "platform/Collider.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Sprite.h"
 #include "platform/UiImage.h"
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
+#include "runner/AnimationManager.h"
 #include "scenes/RunSceneFixture.h"
+#include "scenes/TrackTemplates.h"
 #include "world/ObRandom.h"
 
 using namespace engine;
@@ -64,6 +70,26 @@ protected:
         ADD_FAILURE() << "no template carries a " << tag;
         return player();
     }
+
+    /// A tall wall ("Obstracles") from a clone of the real template, put across the runner's lane
+    /// with its near face `ahead` units in front of the runner and its middle at the height of the
+    /// runner's rays.
+    GameObject& PlaceWall(float ahead) {
+        for (const Prefab& p : templates_) {
+            GameObject& block = scene().Instantiate(p, {200.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
+            if (Transform* wall = block.transform().Find("Wall")) {
+                const glm::vec3 ray = runner().raycast->transform().position();
+                wall->SetPosition({position().x, ray.y, position().z + ahead + 2.0f}); // 4 units deep
+                return wall->gameObject();
+            }
+            scene().Destroy(block);
+        }
+        ADD_FAILURE() << "no template carries a wall";
+        return player();
+    }
+
+    AnimationManager& animator() const { return *player().GetComponent<AnimationManager>(); }
+    Animation& clips() const { return *player().GetComponent<Animation>(); }
 
     /// Steps until the runner dies (no input); the frames stepped, or -1.
     int RunUntilDead() {
@@ -314,6 +340,134 @@ TEST_F(RunScenarioTest, SaveLifeRaisesTheFourSecondShieldAndTheRunnerRunsOn) {
     EXPECT_FALSE(Controller::iDie);
     EXPECT_GT(position().z, deathZ + 5.0f) << "the shield carried the runner on";
     EXPECT_FALSE(gc.GameOverPanel->activeSelf());
+}
+
+// --- Deaths in flight and on lava, rolls
+
+struct ClimbCase {
+    const char* tag;
+    std::function<bool()> on;
+};
+
+class DeathInFlightTest : public RunScenarioTest, public ::testing::WithParamInterface<ClimbCase> {
+protected:
+    /// Loads a plain track, hands the runner the power-up and kills it against a wall on the way
+    /// up; the runner's height on the ground before the pickup.
+    float KillOnTheWayUp() {
+        const ClimbCase& c = GetParam();
+        Load(true);
+        Step(10);
+        const float groundY = position().y;
+        PlacePickup(c.tag);
+        EXPECT_GT(StepUntil(c.on, 60), 0) << "the pickup was not touched";
+        Step(6);
+        EXPECT_GT(position().y, groundY + 0.5f) << "the climb has begun";
+        PlaceWall(1.0f);
+        EXPECT_GT(StepUntil([] { return Controller::iDie; }, 30), 0) << "the wall did not kill";
+        EXPECT_EQ(audio.CountPlays("Hit"), 1);
+        return groundY;
+    }
+};
+
+TEST_P(DeathInFlightTest, ARunnerKilledOnTheWayUpComesDownAndTheTrackRests) {
+    const float groundY = KillOnTheWayUp();
+    ASSERT_FALSE(HasFailure());
+    Step(45);
+    EXPECT_TRUE(animator().animationState == &AnimationManager::Die);
+    EXPECT_TRUE(runner().motion()->isGrounded());
+    EXPECT_NEAR(position().y, groundY, 0.05f);
+    // Standing still under the game-over panel, the runner lets both chains rest.
+    const auto buildings = track().buildings;
+    const auto obstacles = track().obstracles;
+    Step(4 * 60);
+    EXPECT_TRUE(control().GameOverPanel->activeSelf());
+    EXPECT_NEAR(position().y, groundY, 0.05f);
+    EXPECT_EQ(track().buildings, buildings);
+    EXPECT_EQ(track().obstracles, obstacles);
+}
+
+TEST_P(DeathInFlightTest, ARevivedRunnerClimbsAgainWithTheClimbClipAndThePowerUpRunsOut) {
+    const ClimbCase& c = GetParam();
+    ProtectedPrefs::SetInt("Potatos", 1);
+    KillOnTheWayUp();
+    ASSERT_FALSE(HasFailure());
+    Step(60);
+    EXPECT_TRUE(c.on()) << "the power-up waits for a revive";
+    ASSERT_TRUE(UiSystem::PressByName(scene(), "SaveLife"));
+    ASSERT_GT(StepUntil([&] { return position().y >= 10.0f; }, 3 * 60), 0) << "no climb after the revive";
+    EXPECT_TRUE(animator().animationState == &AnimationManager::FlyUp ||
+                animator().animationState == &AnimationManager::Fly ||
+                animator().animationState == &AnimationManager::PlaneUp ||
+                animator().animationState == &AnimationManager::Plane);
+    EXPECT_FALSE(clips().IsPlaying("Die"));
+    EXPECT_GT(StepUntil([&] { return !c.on(); }, 20 * 60), 0);
+    EXPECT_FALSE(Controller::iDie);
+}
+
+INSTANTIATE_TEST_SUITE_P(PowerUps, DeathInFlightTest,
+                         ::testing::Values(ClimbCase{"Fly", [] { return Controller::iFly; }},
+                                           ClimbCase{"Plane", [] { return Controller::iPlane; }}),
+                         [](const ::testing::TestParamInfo<ClimbCase>& param) {
+                             return std::string(param.param.tag);
+                         });
+
+TEST_F(RunScenarioTest, LavaKillsOnceAndARevivedRunnerCrossesLavaUnderTheShieldUnharmed) {
+    ProtectedPrefs::SetInt("Potatos", 1);
+    LoadMain([&](Scene& s) {
+        auto* gen = s.FindObjectOfType<Generation>();
+        std::vector<Prefab> lava;
+        for (const Prefab& p : gen->obstraclePrefs) {
+            if (p.name() == "Obstacle_LavaPools") lava.push_back(p);
+        }
+        ASSERT_EQ(lava.size(), 1u);
+        gen->obstraclePrefs = lava;
+    });
+    ASSERT_GT(RunUntilDead(), 0);
+    RaycastHit below;
+    ASSERT_TRUE(scene().physics().Raycast(runner().raycast->transform().position(), {0, -1, 0}, 0.7f, below,
+                                          &player()));
+    ASSERT_EQ(below.collider->gameObject().tag(), "Lava") << "the runner died elsewhere";
+    Step(30);
+    EXPECT_EQ(audio.CountPlays("Hit"), 1) << "one contact, one death";
+
+    ASSERT_TRUE(UiSystem::PressByName(scene(), "SaveLife"));
+    const float reviveZ = position().z;
+    bool diedUnderShield = false;
+    bool deathPose = false;
+    ASSERT_GT(StepUntil(
+                  [&] {
+                      diedUnderShield = diedUnderShield || Controller::iDie;
+                      deathPose = deathPose || animator().animationState == &AnimationManager::Die;
+                      return !GameControll::SaveMe;
+                  },
+                  5 * 60),
+              0);
+    EXPECT_EQ(audio.CountPlays("Hit"), 1) << "no sound under the shield";
+    EXPECT_FALSE(diedUnderShield);
+    EXPECT_FALSE(deathPose);
+    // Four seconds carry the runner out of its pool and across the next block's pool (2.5 long)
+    // in the same lane.
+    EXPECT_GT(position().z, reviveZ + scenes::track::kObstacleLength + 2.5f);
+}
+
+TEST_F(RunScenarioTest, EachRollPlaysTheRollClipAndTheRunnerRunsOnAfterIt) {
+    Load(true);
+    Step(10);
+    for (int roll = 1; roll <= 2; ++roll) {
+        SCOPED_TRACE(roll);
+        SwipeNext(Swipe::Down);
+        ASSERT_GT(StepUntil([] { return Controller::iRoll; }, 5), 0);
+        Step(2);
+        ASSERT_NE(clips().GetState("Roll"), nullptr);
+        EXPECT_TRUE(clips().IsPlaying("Roll"));
+        EXPECT_LT(clips().GetState("Roll")->normalizedTime(), 0.3f)
+            << "the roll clip starts from its beginning";
+        ASSERT_GT(StepUntil([] { return !Controller::iRoll; }, 60), 0);
+        Step(2);
+        EXPECT_TRUE(animator().animationState == &AnimationManager::Run);
+        EXPECT_TRUE(clips().IsPlaying("Run"));
+        Step(10);
+    }
 }
 
 // --- Collection pop-up
