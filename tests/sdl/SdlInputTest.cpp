@@ -251,7 +251,7 @@ TEST_F(SdlInputTest, QuickArrowPressesQueueAndAMousePressCancelsThem) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 950);
     Frame();
     EXPECT_TRUE(state.pointerPressed);
-    EXPECT_FALSE(state.pointerFromKey); // and may press a button
+    EXPECT_FALSE(state.pointerFromKey);                  // and may press a button
     EXPECT_EQ(state.pointerPosition, glm::vec2(10, 10)); // the real press wins
     Frame();
     EXPECT_EQ(state.pointerPosition, glm::vec2(10, 10)); // and the key's move never comes
