@@ -107,7 +107,7 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
         registrar(scenes);
         loop.SetInputSource(bot ? static_cast<engine::InputSource*>(&botInput) : &input);
         loop.SetInputHook([&](engine::Scene& scene) {
-            const engine::InputState& state = engine::Input::state();
+            engine::InputState& state = engine::Input::state();
             ui.ProcessPointer(scene, state);
             const std::int64_t frame = engine::Time::frameCount();
             presses.Apply(scene, frame);

@@ -29,6 +29,13 @@ struct InputState {
     bool pointerReleased = false; ///< the primary pointer went up in this frame
     bool pointerHeld = false;     ///< the primary pointer is down
     glm::vec2 pointerPosition{0.0f};
+    /// The press under way went down on a UI button: from its press frame up to and including its
+    /// release frame it belongs to the UI, and game code does not read it as a drag. UiSystem
+    /// sets it.
+    bool pointerTakenByUi = false;
+    /// The primary pointer is a drag that a key plays (the desktop's arrow keys): it steers like
+    /// a finger's drag, but the UI never takes it, so it never presses a button.
+    bool pointerFromKey = false;
     std::vector<Touch> touches;
     int screenWidth = 1080;
     int screenHeight = 1920;
@@ -49,6 +56,8 @@ public:
     static bool GetPointerUp() { return state_.pointerReleased; }
     static bool GetPointer() { return state_.pointerHeld; }
     static glm::vec2 pointerPosition() { return state_.pointerPosition; }
+    /// Whether the press under way belongs to the UI (see InputState::pointerTakenByUi).
+    static bool PointerTakenByUi() { return state_.pointerTakenByUi; }
     static const std::vector<Touch>& touches() { return state_.touches; }
     static int screenWidth() { return state_.screenWidth; }
     static int screenHeight() { return state_.screenHeight; }

@@ -122,14 +122,26 @@ UiButton* UiSystem::FindPressable(const Scene& scene, std::string_view operation
     return top;
 }
 
-UiButton* UiSystem::ProcessPointer(Scene& scene, const InputState& input) {
+UiButton* UiSystem::ProcessPointer(Scene& scene, InputState& input) {
+    // The UI keeps a press it took up to and including the frame of its release.
+    if (!input.pointerHeld && !input.pointerPressed && !input.pointerReleased) input.pointerTakenByUi = false;
     if (!input.pointerPressed && !input.pointerReleased) return nullptr;
+    if (input.pointerFromKey) {
+        // A key steers the runner only: its drag from the screen centre would otherwise press
+        // whatever button sits there (Restart on the pause panel, the revive offer's SaveLife).
+        input.pointerTakenByUi = false;
+        pressScene_ = nullptr;
+        pressObject_ = {};
+        pressOperation_.clear();
+        return nullptr;
+    }
     const UiCanvasSpace space = CanvasSpace(input.screenWidth, input.screenHeight);
     UiButton* hit = HitTest(scene, space.ScreenToReference(input.pointerPosition), space.size);
     if (input.pointerPressed) {
         pressScene_ = &scene;
         pressObject_ = hit ? hit->gameObject().id() : ObjectId{};
         pressOperation_ = hit ? hit->operation : std::string();
+        input.pointerTakenByUi = hit != nullptr;
         if (!input.pointerReleased) return nullptr;
     }
     // Released: the press must have begun on this same button of this same scene.

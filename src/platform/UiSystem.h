@@ -62,8 +62,11 @@ public:
 
     /// The pointer part of a frame: a button is pressed when the pointer is released over it
     /// after having gone down over it (a swipe that starts elsewhere and ends on a button does
-    /// not press it). Returns the button pressed in this frame, or null.
-    UiButton* ProcessPointer(Scene& scene, const InputState& input);
+    /// not press it). A press that goes down on a button is the UI's: `pointerTakenByUi` is set
+    /// in `input` from its press frame up to its release frame, so the game does not read it as
+    /// a swipe. A key's drag (`pointerFromKey`) is left to the game and presses nothing. Returns
+    /// the button pressed in this frame, or null.
+    UiButton* ProcessPointer(Scene& scene, InputState& input);
 
 private:
     const Scene* pressScene_ = nullptr;

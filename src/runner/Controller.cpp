@@ -52,6 +52,13 @@ void Controller::ResetSwipe() {
 }
 
 SwipeDirection Controller::TrackSwipe() {
+    // A press that went down on a button (Pause, Continue, SaveLife, ...) is the UI's and never a
+    // swipe; as a new press it also ends whatever press was tracked before.
+    if (engine::Input::PointerTakenByUi()) {
+        iTouchStateFlag = 0;
+        sSwipeDirection = SwipeDirection::Null;
+        return SwipeDirection::Null;
+    }
     const glm::vec2 pointer = engine::Input::pointerPosition();
     bool yielded = false;
     if (iTouchStateFlag == 0 && engine::Input::GetPointerDown()) {
@@ -213,7 +220,9 @@ void Controller::Update() {
         Show(dieEffect, false);
     }
 
-    // 3. Input.
+    // 3. Input. A press held over a pause is dropped: after Continue a swipe needs a new press,
+    // or the old press point would be measured against wherever the pointer is by then.
+    if (GameControll::pause) iTouchStateFlag = 0;
     if (!iDie && !GameControll::pause) {
         switch (TrackSwipe()) {
         case SwipeDirection::Duck: iRoll = true; break;

@@ -79,13 +79,29 @@ TEST_F(SwipeTracking, ReleaseBeforeTheThresholdYieldsNothingAndANewPressStartsAf
     EXPECT_EQ(Frame(6), SwipeDirection::Left);
 }
 
-TEST_F(SwipeTracking, APressTrackedWhileInputPausedIsComparedWithTheCurrentPositionLater) {
+TEST_F(SwipeTracking, APressTrackedWhileTheRunnerIsDeadIsComparedWithTheCurrentPositionLater) {
     input.Add({1, ScriptedInput::Kind::Press, {500, 500}});
     input.Add({2, ScriptedInput::Kind::Move, {500, 400}});
     EXPECT_EQ(Frame(1), SwipeDirection::Null);
-    input.Poll(Input::state(), 2); // the runner is dead or paused: no tracking step
+    input.Poll(Input::state(), 2); // the runner is dead: no tracking step (a pause drops the press)
     input.Poll(Input::state(), 3);
     EXPECT_EQ(Frame(4), SwipeDirection::Duck);
+}
+
+TEST_F(SwipeTracking, APressTheUiTookIsNoSwipeAndEndsTheTrackedOne) {
+    input.Add({1, ScriptedInput::Kind::Press, {500, 500}});
+    input.Add({3, ScriptedInput::Kind::Press, {500, 1800}}); // a new press, on a button
+    input.Add({4, ScriptedInput::Kind::Move, {500, 1000}});
+    input.Add({5, ScriptedInput::Kind::Release, {500, 1000}});
+    input.Add({6, ScriptedInput::Kind::Move, {500, 200}}); // no press: nothing is tracked any more
+    EXPECT_EQ(Frame(1), SwipeDirection::Null);
+    EXPECT_EQ(Frame(2), SwipeDirection::Null);
+    for (std::int64_t f = 3; f <= 5; ++f) {
+        input.Poll(Input::state(), f);
+        Input::state().pointerTakenByUi = true; // as UiSystem marks a press that went down on a button
+        EXPECT_EQ(runner->TrackSwipe(), SwipeDirection::Null) << "frame " << f;
+    }
+    EXPECT_EQ(Frame(6), SwipeDirection::Null);
 }
 
 TEST(RunState, PowerUpDurationsByLevel) {

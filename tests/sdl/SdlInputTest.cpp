@@ -210,6 +210,7 @@ TEST_F(SdlInputTest, ArrowKeysPlayAShortDragThatWayFromTheCentre) {
         Frame();
         EXPECT_TRUE(Held(state, c.key));
         EXPECT_TRUE(state.pointerPressed);
+        EXPECT_TRUE(state.pointerFromKey); // the UI leaves it alone
         EXPECT_EQ(state.pointerPosition, glm::vec2(270, 480));
         Key(SDL_KEYDOWN, c.sym, true); // auto-repeat adds no drag
         Frame();
@@ -218,8 +219,10 @@ TEST_F(SdlInputTest, ArrowKeysPlayAShortDragThatWayFromTheCentre) {
         Key(SDL_KEYUP, c.sym);
         Frame();
         EXPECT_TRUE(state.pointerReleased);
+        EXPECT_TRUE(state.pointerFromKey);
         EXPECT_FALSE(Held(state, c.key));
         Frame();
+        EXPECT_FALSE(state.pointerFromKey);
         EXPECT_FALSE(state.pointerPressed);
         EXPECT_FALSE(state.pointerHeld);
     }
@@ -248,6 +251,7 @@ TEST_F(SdlInputTest, QuickArrowPressesQueueAndAMousePressCancelsThem) {
     Mouse(SDL_MOUSEBUTTONDOWN, 10, 950);
     Frame();
     EXPECT_TRUE(state.pointerPressed);
+    EXPECT_FALSE(state.pointerFromKey);                  // and may press a button
     EXPECT_EQ(state.pointerPosition, glm::vec2(10, 10)); // the real press wins
     Frame();
     EXPECT_EQ(state.pointerPosition, glm::vec2(10, 10)); // and the key's move never comes

@@ -91,6 +91,7 @@ int SdlInput::FreeFingerId() const {
 
 void SdlInput::BeginFrame() {
     tracker_.BeginFrame(primary_);
+    keySwipeReleased_ = false;
     std::erase_if(fingers_, [](const Finger& f) {
         return f.touch.phase == TouchPhase::Ended || f.touch.phase == TouchPhase::Canceled;
     });
@@ -117,6 +118,7 @@ void SdlInput::Poll(InputState& state, std::int64_t /*frame*/) {
     state.pointerReleased = primary_.pointerReleased;
     state.pointerHeld = primary_.pointerHeld;
     state.pointerPosition = primary_.pointerPosition;
+    state.pointerFromKey = keySwipe_ != KeySwipe::Idle || keySwipeReleased_;
     if (fingers_.empty()) {
         state.touches = primary_.touches;
     } else {
@@ -257,6 +259,7 @@ void SdlInput::AdvanceKeySwipe() {
     case KeySwipe::Moved:
         tracker_.Release(primary_, keySwipeTo_);
         keySwipe_ = KeySwipe::Idle;
+        keySwipeReleased_ = true;
         return; // the next drag starts a frame later, never in a release frame
     case KeySwipe::Idle:
         break;

@@ -4,7 +4,8 @@
 // a touch with its phase (the mouse is touch 0 when no finger is down). Positions are in
 // drawable pixels with y upwards. Escape and the Android back key are KeyCode::Escape. An arrow
 // key, as a convenience, plays a short drag from the screen centre through the same path as a
-// real swipe (press, then a move a fifth of the screen width that way, then release).
+// real swipe (press, then a move a fifth of the screen width that way, then release); the drag
+// is marked InputState::pointerFromKey, so it steers the runner but never presses a button.
 
 #include <cstdint>
 #include <deque>
@@ -75,6 +76,7 @@ private:
     std::vector<KeyCode> keys_;
     std::deque<KeyCode> pendingSwipes_;
     KeySwipe keySwipe_ = KeySwipe::Idle;
+    bool keySwipeReleased_ = false; // a key's drag was let go in this frame
     glm::vec2 keySwipeTo_{0.0f};
     bool quit_ = false;
     bool focusLost_ = false;

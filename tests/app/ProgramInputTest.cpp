@@ -1,0 +1,102 @@
+// The program with a scripted pointer (--input): taps on the run's pause button and on Continue
+// pause the run and nothing else, as the same run without them shows.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        dir_ = fs::temp_directory_path() /
+               ("blockrun-input-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// Runs `blockrun --headless --scene main` for `frames` frames with the pointer script
+    /// `script`, in a data directory of its own; the report it wrote.
+    nlohmann::json Play(const std::string& name, const std::string& script, int frames) {
+        const fs::path input = dir_ / (name + ".txt");
+        const fs::path report = dir_ / (name + ".json");
+        std::ofstream(input) << script;
+        std::vector<std::string> args = {
+            BLOCKRUN_EXE, "--headless",           "--scene",  "main",
+            "--input",    input.string(),         "--frames", std::to_string(frames),
+            "--data-dir", (dir_ / name).string(), "--report", report.string()};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&quiet);
+        EXPECT_EQ(spawned, 0) << BLOCKRUN_EXE;
+        if (spawned != 0) return {};
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": status " << status;
+        std::ifstream in(report);
+        EXPECT_TRUE(in.good()) << name << ": no report";
+        if (!in) return {};
+        return nlohmann::json::parse(in);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ProgramInputTest, PointerTapsOnPauseAndContinueChangeNothingButTheFrameCount) {
+    // Without input the runner meets the first obstacle some 6 seconds in; the pause comes
+    // shortly before it, when a roll (what the taps would read as, top to middle of the
+    // screen) would carry it under the obstacle and change the whole run.
+    const nlohmann::json plain = Play("plain", "", 900);
+    const std::string taps = "350 press 540 1805\n351 release 540 1805\n"  // the pause button
+                             "410 press 540 1140\n411 release 540 1140\n"; // Continue
+    const nlohmann::json paused = Play("paused", taps, 960);
+    ASSERT_FALSE(plain.is_null());
+    ASSERT_FALSE(paused.is_null());
+    EXPECT_EQ(paused["frames"], 960);
+    EXPECT_EQ(paused["seconds"], plain["seconds"]); // no game time passes while paused
+    ASSERT_EQ(plain["deaths"], 1);
+    ASSERT_GT(plain["first_death_seconds"].get<double>(), 351.0 / 60.0)
+        << "the pause must come before the death";
+
+    nlohmann::json a = plain, b = paused;
+    // The frame the pause lands in has passed its time but scores nothing while paused.
+    const double frameScore = plain["speed"].get<double>() * 0.5 / 3.0 / 60.0;
+    for (const char* key : {"distance", "first_death_distance", "high_score"}) {
+        EXPECT_NEAR(b[key].get<double>(), a[key].get<double>(), frameScore * 1.01) << key;
+        a.erase(key);
+        b.erase(key);
+    }
+    // The hashes hold the frame count, which the paused frames shift.
+    for (const char* key : {"frames", "state_hashes"}) {
+        a.erase(key);
+        b.erase(key);
+    }
+    EXPECT_EQ(b, a);
+}
+
+} // namespace
