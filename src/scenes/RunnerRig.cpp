@@ -26,6 +26,7 @@
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
 #include "scenes/RaycastMount.h"
+#include "scenes/RunAheadMount.h"
 #include "scenes/SceneKit.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
@@ -334,10 +335,22 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     GameObject& plane = Effect(s, "PlaneModel", t, {0.0f, 0.6f, 0.0f}, EffectKind::Plane, m.actor);
 
     // Trigger volumes: the magnet's pull zone, the gating look-ahead and the shield sweep.
-    GameObject& magnetVolume = Volume(s, "MagnetVolume", t, {0.0f, 1.2f, 3.0f}, {6.4f, 3.0f, 12.0f});
+    // The magnet reaches the far edge of the far lane from an outer lane, so it pulls from all
+    // three lanes wherever the runner is.
+    const float magnetWidth = 2.0f * (2.0f * track::kLaneSpacing + track::kLaneWidth * 0.5f);
+    GameObject& magnetVolume = Volume(s, "MagnetVolume", t, {0.0f, 1.2f, 3.0f}, {magnetWidth, 3.0f, 12.0f});
     GameObject& absorbAt = MakeNode(s, "MagnetAbsorbPos", t, {0.0f, 1.1f, 0.6f});
     magnetVolume.AddComponent<Magnet>().magnetAbsorbPos = &absorbAt;
-    Volume(s, "CoinGate", t, {0.0f, 1.5f, 22.0f}, {6.4f, 4.0f, 3.0f}).AddComponent<CoinRotation>();
+    // The gate is no child of the runner: it follows the runner's z only, over the middle of the
+    // track, and reaches from below the floor to above the air coins, so it looks at the ground
+    // items and the air coins ahead whatever the runner's height.
+    constexpr float kGateBottom = -1.0f, kGateTop = track::kAirCoinY + 2.0f;
+    GameObject& gate = Volume(s, "CoinGate", nullptr, {0.0f, (kGateBottom + kGateTop) * 0.5f, 22.0f},
+                              {6.4f, kGateTop - kGateBottom, 3.0f});
+    gate.AddComponent<CoinRotation>();
+    auto& gateMount = gate.AddComponent<RunAheadMount>();
+    gateMount.target = &player;
+    gateMount.ahead = 22.0f;
     Volume(s, "ShieldSweep", t, {0.0f, 1.2f, 2.0f}, {6.0f, 3.0f, 3.0f}).AddComponent<ignoreColl>();
 
     // Animation and the behaviours, in the order the runner's design lists them.
