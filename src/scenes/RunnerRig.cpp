@@ -28,6 +28,7 @@
 #include "scenes/RaycastMount.h"
 #include "scenes/RunAheadMount.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShadowOnRoad.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
 #include "world/ignoreColl.h"
@@ -360,6 +361,7 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
         MakeBox(s, "ShadowPlane", t, {0.0f, 0.36f, 0.0f}, glm::vec3(1.0f), {0, 0, 0, 0.5f}, shadowMaterial);
     shadow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     shadow.transform().SetLocalScale({0.7f, 0.7f, 0.1f});
+    shadow.AddComponent<ShadowOnRoad>();
 
     // Effects, all hidden until the runner shows them.
     using content::EffectKind;

@@ -128,4 +128,23 @@ TEST_F(RunnerRigTest, ThePlaneCarriesTheSeatedBodyWhileItLasts) {
     EXPECT_GT(position().y, 10.0f) << "the plane did not climb";
 }
 
+TEST_F(RunnerRigTest, DuringAJumpTheShadowLiesOnTheRoadBelowTheRunner) {
+    GameObject& shadow = Part("ShadowPlane");
+    SwipeNext(Swipe::Up);
+    ASSERT_GT(StepUntil([] { return Controller::iJump; }, 10), 0);
+    int airborne = 0;
+    while (Controller::iJump && airborne < 120) {
+        Step();
+        if (player().GetComponent<CharacterController>()->isGrounded()) continue;
+        ++airborne;
+        ASSERT_TRUE(shadow.activeInHierarchy()) << "frame " << airborne;
+        const float y = shadow.transform().position().y;
+        // Above the road's top (y = 0), where it can be seen, and below the runner's middle.
+        EXPECT_GT(y, 0.0f) << "under the road at airborne frame " << airborne;
+        EXPECT_LT(y, position().y + scenes::runner::kCentreY) << "airborne frame " << airborne;
+        EXPECT_NEAR(shadow.transform().position().x, position().x, 0.01f);
+    }
+    EXPECT_GT(airborne, 20);
+}
+
 } // namespace
