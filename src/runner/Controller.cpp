@@ -177,12 +177,19 @@ void Controller::setShadow() {
     if (!ShadowPlane || !controller) return;
     bool grounded = controller->isGrounded();
     ShadowPlane->SetActive(!iPlane && !iFly && !iDie && (grounded || iJump));
+    // Where the grounded shadow lies: just above the road's top.
+    constexpr float kOnRoad = 0.1f;
     if (jumpUsed >= 1) {
-        ShadowPlane->transform().SetPosition(transform().position() - glm::vec3(0.0f, jumpHeight / 7.0f, 0.0f));
+        glm::vec3 below = transform().position() - glm::vec3(0.0f, jumpHeight / 7.0f, 0.0f);
+        // A fixed drop below the runner sinks the blob into the road for most of a jump (the
+        // runner's origin is only 1.33 above the road at the peak), where nothing shows it:
+        // it stays below the runner but never lower than the road.
+        below.y = std::max(below.y, kOnRoad);
+        ShadowPlane->transform().SetPosition(below);
     }
     if (grounded) {
         const glm::vec3& p = transform().localPosition();
-        ShadowPlane->transform().SetPosition({p.x, 0.1f, p.z - 0.35f});
+        ShadowPlane->transform().SetPosition({p.x, kOnRoad, p.z - 0.35f});
     }
 }
 

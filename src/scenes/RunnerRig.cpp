@@ -26,7 +26,9 @@
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
 #include "scenes/RaycastMount.h"
+#include "scenes/RunAheadMount.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ShadowOnRoad.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
 #include "world/ignoreColl.h"
@@ -39,11 +41,28 @@ using engine::GameObject;
 using engine::Scene;
 using engine::WrapMode;
 
-// --- The rig: six unscaled pivots below the character, each with its box as a child.
+// --- The rig: an unscaled body pivot below the character, and the head, arms and legs as
+// pivots below the body, each with its box as a child. Limbs hang from the body so that they
+// stay on it whatever the body does (drop into a roll, lean into a turn, fall over); a limb
+// keyed apart from the body comes off it as soon as the body moves.
+namespace rig {
+inline constexpr glm::vec3 kBody{0.0f, 1.2f, 0.0f}; // in the character's frame
+// In the body's frame: the head rests on the body's top face, the shoulders beside its top
+// corners, the hips under its bottom face.
+inline constexpr glm::vec3 kHead{0.0f, 0.53f, 0.0f};
+inline constexpr glm::vec3 kShoulder{0.34f, 0.3f, 0.0f};
+inline constexpr glm::vec3 kHip{0.13f, -0.35f, 0.0f};
+inline constexpr glm::vec3 kBodySize{0.5f, 0.7f, 0.3f};
+inline constexpr float kLegLength = 0.5f;
+// The seated body on the plane sits this high, which puts the plane where it flies.
+inline constexpr float kSeatedBodyY = 0.9f;
+inline constexpr glm::vec3 kPlaneUnderBody{0.0f, -0.3f, 0.0f};
+} // namespace rig
+
 struct Pose {
-    glm::vec3 body{0.0f, 1.2f, 0.0f};
+    glm::vec3 body = rig::kBody;
     glm::vec3 bodyTurn{0.0f};
-    glm::vec3 head{0.0f, 1.78f, 0.0f};
+    glm::vec3 head = rig::kHead; // in the body's frame
     glm::vec3 armL{0.0f}, armR{0.0f}, legL{0.0f}, legR{0.0f};
 };
 
@@ -54,15 +73,27 @@ Pose Stride(float swing) {
     p.armR = {-swing, 0, 0};
     p.legL = {-swing, 0, 0};
     p.legR = {swing, 0, 0};
-    p.body.y = 1.2f + (swing == 0.0f ? 0.04f : 0.0f);
+    p.body.y = rig::kBody.y + (swing == 0.0f ? 0.04f : 0.0f);
     return p;
 }
+// Curled up low for the roll: leaning forward, head drawn in, legs forward along the floor and
+// the arms round them.
 Pose Tuck() {
     Pose p;
     p.body = {0.0f, 0.72f, 0.0f};
-    p.head = {0.0f, 1.12f, 0.15f};
-    p.armL = p.armR = {-120, 0, 0};
-    p.legL = p.legR = {-100, 0, 0};
+    p.bodyTurn = {20, 0, 0};
+    p.head = {0.0f, 0.45f, 0.08f};
+    p.armL = p.armR = {-60, 0, 0};
+    p.legL = p.legR = {-90, 0, 0};
+    return p;
+}
+// Sitting in the plane's cockpit: legs forward inside the fuselage, hands forward on the controls.
+Pose Seated() {
+    Pose p;
+    p.body = {0.0f, rig::kSeatedBodyY, 0.0f};
+    p.armL = {-70, 0, -5};
+    p.armR = {-70, 0, 5};
+    p.legL = p.legR = {-90, 0, 0};
     return p;
 }
 Pose ArmsUp(float legs = -30.0f) {
@@ -73,17 +104,17 @@ Pose ArmsUp(float legs = -30.0f) {
     return p;
 }
 Pose Lean(float degrees, Pose p) {
-    p.bodyTurn = {0, 0, degrees};
+    p.bodyTurn.z = degrees;
     return p;
 }
 Pose Fallen() {
     Pose p;
-    p.body = {0.0f, 0.6f, -0.3f};
+    p.body = {0.0f, 0.5f, -0.3f};
     p.bodyTurn = {-80, 0, 0};
-    p.head = {0.0f, 0.55f, -0.9f};
-    p.armL = {-90, 0, -40};
-    p.armR = {-90, 0, 40};
-    p.legL = p.legR = {-80, 0, 0};
+    p.armL = {-150, 0, -30};
+    p.armR = {-150, 0, 30};
+    p.legL = {-10, 0, -10};
+    p.legR = {-10, 0, 10};
     return p;
 }
 
@@ -147,12 +178,13 @@ std::vector<ClipDef> RunnerClips() {
         {&AnimationManager::flyRightAnimation,
          PoseClip("FlyRight", 0.3f, kHold, {{0, ArmsUp(20)}, {0.15f, Lean(-20, ArmsUp(20))}, {0.3f, ArmsUp(20)}}), 1},
         {&AnimationManager::planeAnimation,
-         PoseClip("Plane", 1.0f, WrapMode::Loop, {{0, Tuck()}, {0.5f, Lean(5, Tuck())}, {1.0f, Tuck()}}), 1},
-        {&AnimationManager::planeUpAnimation, PoseClip("PlaneUp", 0.6f, kHold, {{0, s}, {0.6f, Tuck()}}), 1},
+         PoseClip("Plane", 1.0f, WrapMode::Loop, {{0, Seated()}, {0.5f, Lean(5, Seated())}, {1.0f, Seated()}}), 1},
+        {&AnimationManager::planeUpAnimation, PoseClip("PlaneUp", 0.6f, kHold, {{0, s}, {0.6f, Seated()}}), 1},
+        // The plane hangs from the body, so it banks with the body into a turn.
         {&AnimationManager::planeLeftAnimation,
-         PoseClip("PlaneLeft", 0.3f, kHold, {{0, Tuck()}, {0.15f, Lean(25, Tuck())}, {0.3f, Tuck()}}), 1},
+         PoseClip("PlaneLeft", 0.3f, kHold, {{0, Seated()}, {0.15f, Lean(25, Seated())}, {0.3f, Seated()}}), 1},
         {&AnimationManager::planeRightAnimation,
-         PoseClip("PlaneRight", 0.3f, kHold, {{0, Tuck()}, {0.15f, Lean(-25, Tuck())}, {0.3f, Tuck()}}), 1},
+         PoseClip("PlaneRight", 0.3f, kHold, {{0, Seated()}, {0.15f, Lean(-25, Seated())}, {0.3f, Seated()}}), 1},
         {&AnimationManager::lavaAnimation,
          PoseClip("Lava", 0.5f, WrapMode::Loop, {{0, ArmsUp(-40)}, {0.25f, Stride(60)}, {0.5f, ArmsUp(-40)}}), 1},
         {&AnimationManager::dieAnimation, PoseClip("Die", 0.6f, kHold, {{0, s}, {0.6f, Fallen()}}), 1},
@@ -289,20 +321,28 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     auto worn = std::make_shared<engine::Material>("WorldBend", "RunnerAccessory");
     // Bent with the track, or the character would slide against the floor it stands on.
     parts.bentMaterials = {skin, worn};
-    GameObject& body = MakeLimb(s, "Body", t, {0.0f, 1.2f, 0.0f}, glm::vec3(0.0f), {0.5f, 0.7f, 0.3f}, BodyPart::Body, skin);
-    GameObject& head = MakeLimb(s, "Head", t, {0.0f, 1.78f, 0.0f}, glm::vec3(0.0f), glm::vec3(0.36f), BodyPart::Head, skin);
-    MakeLimb(s, "ArmL", t, {-0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm, skin);
+    GameObject& body =
+        MakeLimb(s, "Body", t, rig::kBody, glm::vec3(0.0f), rig::kBodySize, BodyPart::Body, skin);
+    engine::Transform* b = &body.transform();
+    GameObject& head =
+        MakeLimb(s, "Head", b, rig::kHead, glm::vec3(0.0f), glm::vec3(0.36f), BodyPart::Head, skin);
+    const glm::vec3 left(-1.0f, 1.0f, 1.0f);
+    const glm::vec3 armSize{0.16f, 0.55f, 0.16f}, legSize{0.2f, rig::kLegLength, 0.2f};
+    MakeLimb(s, "ArmL", b, rig::kShoulder * left, {0.0f, -0.27f, 0.0f}, armSize, BodyPart::Arm, skin);
     GameObject& armR =
-        MakeLimb(s, "ArmR", t, {0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm, skin);
-    MakeLimb(s, "LegL", t, {-0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, BodyPart::Leg, skin);
-    MakeLimb(s, "LegR", t, {0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, BodyPart::Leg, skin);
+        MakeLimb(s, "ArmR", b, rig::kShoulder, {0.0f, -0.27f, 0.0f}, armSize, BodyPart::Arm, skin);
+    GameObject& legL =
+        MakeLimb(s, "LegL", b, rig::kHip * left, {0.0f, -0.25f, 0.0f}, legSize, BodyPart::Leg, skin);
+    GameObject& legR = MakeLimb(s, "LegR", b, rig::kHip, {0.0f, -0.25f, 0.0f}, legSize, BodyPart::Leg, skin);
 
     // The dresser: applies the selected character's skin and accessories at the start of the run.
     GameObject& dresserObject = s.CreateObject("RunnerDresser");
     auto& dresser = dresserObject.AddComponent<ShopMenu>();
     dresser.noMenu = true;
     for (int n = 1; n <= ShopMenu::kCharacterCount; ++n) dresser.skins.push_back(content::SkinTexture(n));
-    dresser.PlayerMesh = &body;
+    // The body's box, not its pivot: every box shares the skin material, and the pivot's tree
+    // also holds the effects, whose material the chaser shares.
+    dresser.PlayerMesh = &body.transform().Find("BodyBox")->gameObject();
     dresser.kruk = &Accessory(s, "Kruk", armR, AccessoryKind::Crook, worn);
     dresser.cap = &Accessory(s, "Cap", head, AccessoryKind::Cap, worn);
     dresser.spectate = &Accessory(s, "Spectacles", head, AccessoryKind::Glasses, worn);
@@ -321,23 +361,41 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
         MakeBox(s, "ShadowPlane", t, {0.0f, 0.36f, 0.0f}, glm::vec3(1.0f), {0, 0, 0, 0.5f}, shadowMaterial);
     shadow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     shadow.transform().SetLocalScale({0.7f, 0.7f, 0.1f});
+    shadow.AddComponent<ShadowOnRoad>();
 
     // Effects, all hidden until the runner shows them.
     using content::EffectKind;
     GameObject& die = Effect(s, "DieEffect", t, {0.0f, 1.9f, 0.0f}, EffectKind::Death, m.actor);
     die.AddComponent<FX_Die>().rotation = {0.0f, 360.0f, 0.0f};
     GameObject& shield = Effect(s, "ShieldEffect", t, {0.0f, 1.1f, 0.0f}, EffectKind::Shield, m.actor);
-    GameObject& jetpack = Effect(s, "Jetpack", t, {0.0f, 1.25f, -0.25f}, EffectKind::Jetpack, m.actor);
-    GameObject& magnetFx = Effect(s, "MagnetEffect", t, {0.0f, 2.2f, 0.0f}, EffectKind::Magnet, m.actor);
-    GameObject& lTap = Effect(s, "BootL", t, {-0.13f, 0.4f, 0.05f}, EffectKind::Boot, m.actor);
-    GameObject& rTap = Effect(s, "BootR", t, {0.13f, 0.4f, 0.05f}, EffectKind::Boot, m.actor);
-    GameObject& plane = Effect(s, "PlaneModel", t, {0.0f, 0.6f, 0.0f}, EffectKind::Plane, m.actor);
+    // The worn effects hang from the rig, so they move with the part that wears them: the
+    // jetpack on the back, the magnet above the head, a boot on each foot, the plane under the
+    // seated body.
+    GameObject& jetpack = Effect(s, "Jetpack", b, {0.0f, 0.05f, -0.25f}, EffectKind::Jetpack, m.actor);
+    GameObject& magnetFx =
+        Effect(s, "MagnetEffect", &head.transform(), {0.0f, 0.42f, 0.0f}, EffectKind::Magnet, m.actor);
+    const glm::vec3 foot{0.0f, 0.08f - rig::kLegLength, 0.03f}; // the sole just under the leg's end
+    GameObject& lTap = Effect(s, "BootL", &legL.transform(), foot, EffectKind::Boot, m.actor);
+    GameObject& rTap = Effect(s, "BootR", &legR.transform(), foot, EffectKind::Boot, m.actor);
+    GameObject& plane = Effect(s, "PlaneModel", b, rig::kPlaneUnderBody, EffectKind::Plane, m.actor);
 
     // Trigger volumes: the magnet's pull zone, the gating look-ahead and the shield sweep.
-    GameObject& magnetVolume = Volume(s, "MagnetVolume", t, {0.0f, 1.2f, 3.0f}, {6.4f, 3.0f, 12.0f});
+    // The magnet reaches the far edge of the far lane from an outer lane, so it pulls from all
+    // three lanes wherever the runner is.
+    const float magnetWidth = 2.0f * (2.0f * track::kLaneSpacing + track::kLaneWidth * 0.5f);
+    GameObject& magnetVolume = Volume(s, "MagnetVolume", t, {0.0f, 1.2f, 3.0f}, {magnetWidth, 3.0f, 12.0f});
     GameObject& absorbAt = MakeNode(s, "MagnetAbsorbPos", t, {0.0f, 1.1f, 0.6f});
     magnetVolume.AddComponent<Magnet>().magnetAbsorbPos = &absorbAt;
-    Volume(s, "CoinGate", t, {0.0f, 1.5f, 22.0f}, {6.4f, 4.0f, 3.0f}).AddComponent<CoinRotation>();
+    // The gate is no child of the runner: it follows the runner's z only, over the middle of the
+    // track, and reaches from below the floor to above the air coins, so it looks at the ground
+    // items and the air coins ahead whatever the runner's height.
+    constexpr float kGateBottom = -1.0f, kGateTop = track::kAirCoinY + 2.0f;
+    GameObject& gate = Volume(s, "CoinGate", nullptr, {0.0f, (kGateBottom + kGateTop) * 0.5f, 22.0f},
+                              {6.4f, kGateTop - kGateBottom, 3.0f});
+    gate.AddComponent<CoinRotation>();
+    auto& gateMount = gate.AddComponent<RunAheadMount>();
+    gateMount.target = &player;
+    gateMount.ahead = 22.0f;
     Volume(s, "ShieldSweep", t, {0.0f, 1.2f, 2.0f}, {6.0f, 3.0f, 3.0f}).AddComponent<ignoreColl>();
 
     // Animation and the behaviours, in the order the runner's design lists them.

@@ -57,10 +57,16 @@ protected:
     /// A pickup tagged `tag`, taken from a clone of a real obstacle template (set aside off the
     /// track), put `ahead` units in front of the runner at pickup height and shown.
     GameObject& PlacePickup(const std::string& tag, float ahead = 2.5f) {
+        return PlaceAt(tag, position() + glm::vec3(0.0f, 0.94f, ahead));
+    }
+    /// The same, put at `at` in world space.
+    GameObject& PlaceAt(const std::string& tag, const glm::vec3& at) {
         for (const Prefab& p : templates_) {
             GameObject& block = scene().Instantiate(p, {200.0f, 0.0f, 0.0f}, glm::quat(1, 0, 0, 0));
             if (GameObject* item = FindTagged(block.transform(), tag)) {
-                const glm::vec3 at = position() + glm::vec3(0.0f, 0.94f, ahead);
+                // Off its block, whose own first frame would otherwise choose which of its
+                // coin lines and spots to show.
+                item->transform().SetParent(nullptr);
                 item->transform().SetPosition(at);
                 item->SetActive(true);
                 return *item;
@@ -493,5 +499,79 @@ TEST_F(RunScenarioTest, TheThirtyFifthPigShowsItsPopUpOnce) {
     EXPECT_FALSE(ia.infoWindow->activeSelf()) << "the 36th pig shows nothing";
     EXPECT_EQ(audio.CountPlays("Item"), 2);
 }
+
+// --- Items ahead while the runner is high up, and the magnet's reach
+
+// Height of a pickup over the road, as the track's coin lines carry them.
+constexpr float kItemY = scenes::track::kCoinY;
+
+TEST_F(RunScenarioTest, WhileFlyingPaidCollectiblesAheadAreHiddenAndCoinsSpin) {
+    ProtectedPrefs::SetInt("pg", 1); // the pig mission is paid
+    ProtectedPrefs::SetInt("bk", 0); // the book mission is not
+    Load(true);
+    Step(10);
+    Controller::iFly = true; // as the pickup sets it
+    ASSERT_GT(StepUntil([&] { return position().y > 10.5f; }, 10 * 60), 0) << "the runner did not climb";
+
+    const float z = position().z + 40.0f;
+    GameObject& pig = PlaceAt("Pig", {0.0f, kItemY, z});
+    GameObject& book = PlaceAt("Book", {-scenes::track::kLaneSpacing, kItemY, z});
+    GameObject& coin = PlaceAt("Coin", {scenes::track::kLaneSpacing, kItemY, z});
+    auto* spin = coin.GetComponent<Animation>();
+    ASSERT_NE(spin, nullptr);
+    spin->Stop();
+    ASSERT_GT(StepUntil([&] { return position().z > z + 2.0f; }, 10 * 60), 0);
+    ASSERT_GT(position().y, 10.5f) << "still flying when the items were passed";
+    EXPECT_FALSE(pig.activeSelf()) << "a collectible of a paid mission stays on the track";
+    EXPECT_TRUE(book.activeSelf()) << "an unpaid mission's collectible is hidden";
+    EXPECT_TRUE(spin->isPlaying()) << "the coin was not set spinning";
+
+    // Once down again, running through the hidden pig takes nothing.
+    Controller::cF = Controller::flyTime + 3.1f;
+    ASSERT_GT(
+        StepUntil(
+            [&] { return !Controller::iFly && player().GetComponent<CharacterController>()->isGrounded(); },
+            5 * 60),
+        0);
+    pig.transform().SetPosition(position() + glm::vec3(0.0f, kItemY, 3.0f));
+    Step(60);
+    EXPECT_FALSE(ProtectedPrefs::HasKey("Pigs"));
+    EXPECT_EQ(audio.CountPlays("Item"), 0);
+}
+
+struct FarLaneCase {
+    Swipe toOuterLane;
+    float coinX; // the coin in the lane at the other edge
+};
+
+class MagnetReachTest : public RunScenarioTest, public ::testing::WithParamInterface<FarLaneCase> {};
+
+TEST_P(MagnetReachTest, FromAnOuterLaneTheMagnetPullsACoinOfTheFarLane) {
+    const FarLaneCase& c = GetParam();
+    Load(true);
+    Step(10);
+    SwipeNext(c.toOuterLane);
+    ASSERT_GT(StepUntil([&] { return std::abs(position().x + c.coinX) < 0.05f; }, 60), 0);
+    Controller::iMagnet = true; // as the pickup sets it
+
+    GameObject& coin = PlaceAt("Coin", {c.coinX, kItemY, position().z + 6.0f});
+    const ObjectId id = coin.id();
+    const float gap = std::abs(c.coinX - position().x);
+    // The pull takes a fixed share of the remaining way each frame, at the start speed about a
+    // twentieth: within half a second it has closed more than half the sideways gap.
+    Step(30);
+    ASSERT_NE(scene().Get(id), nullptr);
+    EXPECT_LT(std::abs(coin.transform().position().x - position().x), gap * 0.5f)
+        << "the far lane's coin was not drawn towards the runner";
+    EXPECT_LT(coin.transform().localScale().x, 0.9f) << "the pulled coin does not shrink";
+}
+
+INSTANTIATE_TEST_SUITE_P(OuterLanes, MagnetReachTest,
+                         ::testing::Values(FarLaneCase{Swipe::Left, scenes::track::kLaneSpacing},
+                                           FarLaneCase{Swipe::Right, -scenes::track::kLaneSpacing}),
+                         [](const ::testing::TestParamInfo<FarLaneCase>& param) {
+                             return param.param.toOuterLane == Swipe::Left ? std::string("FromLeft")
+                                                                           : std::string("FromRight");
+                         });
 
 } // namespace
