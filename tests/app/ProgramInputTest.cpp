@@ -1,9 +1,6 @@
 // The program with a scripted pointer (--input): taps on the run's pause button and on Continue
 // pause the run and nothing else, as the same run without them shows.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -14,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include "support/Spawn.h"
 
 extern char** environ;
 
@@ -42,22 +41,11 @@ protected:
             BLOCKRUN_EXE, "--headless",           "--scene",  "main",
             "--input",    input.string(),         "--frames", std::to_string(frames),
             "--data-dir", (dir_ / name).string(), "--report", report.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&quiet);
-        EXPECT_EQ(spawned, 0) << BLOCKRUN_EXE;
-        if (spawned != 0) return {};
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << ": status " << status;
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        const testing_support::Spawned r = testing_support::Spawn(args, env, dir_);
+        EXPECT_EQ(r.exitCode, 0) << name << ":\n" << r.err;
         std::ifstream in(report);
         EXPECT_TRUE(in.good()) << name << ": no report";
         if (!in) return {};
