@@ -100,6 +100,19 @@ void MakeGround(Scene& s, engine::Transform* root, const WorldMaterials& m) {
                 {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f, len * 0.5f}, {0.5f, 1.6f, len},
                 kSideWallColor, m.wall, BoxBody::Solid, "Floor");
     }
+    // The road reaching back under the block before: drawn only, and a hair inside the earlier
+    // block's floor and walls, so it shows only once that block is released (no flicker with
+    // the earlier floor or its lava while both are there). The runner is past it by then, so it
+    // needs no collider.
+    const float back = track::kRoadReachBack;
+    constexpr float kInset = 0.02f;
+    MakeBox(s, "FloorBehind", root, {0.0f, -0.5f - kInset, -back * 0.5f}, {(outer - kInset) * 2.0f, 1.0f, back},
+            kFloorColor, m.ground);
+    for (int side : {-1, 1}) {
+        MakeBox(s, side < 0 ? "SideWallBehindL" : "SideWallBehindR", root,
+                {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f - kInset, -back * 0.5f},
+                {0.5f - 2.0f * kInset, 1.6f, back}, kSideWallColor, m.wall);
+    }
 }
 
 void MakeHazard(Scene& s, engine::Transform* root, const HazardPiece& h, const WorldMaterials& m) {
