@@ -32,6 +32,9 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 
+constexpr float kCameraAbove = 7.0f;
+constexpr float kCameraBehind = 5.5f;
+
 // Shared between the build steps of one load; every load starts again from the first step.
 struct BuildState {
     WorldMaterials materials;
@@ -74,16 +77,23 @@ void BuildCharacter(Scene& s, BuildState& st) {
 }
 
 void BuildCameraAndActors(Scene& s, BuildState& st) {
-    // High enough above the chaser, which runs 1.5 units behind the character, to see over it.
-    GameObject& rig = MakeNode(s, "CameraRig", nullptr, {0.0f, runner::kRestY + 3.6f, -5.0f});
+    // The camera trails 5.5 behind and 7 above the character. That is high above the lane walls
+    // (3 tall), so a lane change never sweeps it through one; it looks down on the chaser 1.5
+    // behind the character; a board the character has rolled under hides it only for a moment;
+    // and the height's lag while the character climbs into flight (about 3.2 at the climb's 9.5
+    // units a second against the follow's rate of 3) still leaves the character on the screen.
+    GameObject& rig =
+        MakeNode(s, "CameraRig", nullptr, {0.0f, runner::kRestY + kCameraAbove, -kCameraBehind});
     auto& follow = rig.AddComponent<CameraPos>();
-    follow.startPos = {0.0f, 3.6f, -5.0f};
-    follow.angle = 25.0f;
+    follow.startPos = {0.0f, kCameraAbove, -kCameraBehind};
+    follow.angle = 30.0f;
     GameObject& shaken = MakeNode(s, "CameraShake", &rig.transform());
     shaken.AddComponent<CameraShake>();
     GameObject& cam = MakeNode(s, "MainCamera", &shaken.transform());
     auto& camera = cam.AddComponent<engine::Camera>();
-    camera.fieldOfView = 60.0f;
+    // Wide enough to keep the character framed while the height's lag carries it up the screen
+    // in the climb and down it in the landing.
+    camera.fieldOfView = 70.0f;
     camera.backgroundColor = {0.62f, 0.78f, 0.92f, 1.0f};
     s.SetMainCamera(&cam);
 

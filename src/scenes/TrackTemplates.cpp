@@ -46,6 +46,37 @@ bool Free(const ObstacleLayout& layout, int lane, float z, float margin) {
     return true;
 }
 
+// The top of a hazard the runner must climb over.
+float HazardTop(Hazard kind) {
+    switch (kind) {
+    case Hazard::Jump:
+        return track::kJumpTop;
+    case Hazard::Duck:
+        return track::kDuckTop;
+    case Hazard::Wall:
+        return track::kWallTop;
+    case Hazard::Lava:
+        break;
+    }
+    return 0.0f;
+}
+
+// How high the bottom of a runner that took flight or the plane is when it has come `ahead`
+// units further. It climbs at about 9.5 units a second (10 less a frame's gravity) while its
+// forward speed doubles, at the most to 2 x 2 x 8.9 (the speed hours into a run); its ray and
+// capsule reach 0.75 in front of it.
+float ClimbHeight(float ahead) { return std::max(0.0f, ahead - 0.75f) * 9.5f / (4.0f * 8.9f); }
+
+// Whether a runner taking off from (lane, z) climbs over everything ahead of it in its lane, in
+// this block and in the next block's first row (3 units in).
+bool ClimbClear(const ObstacleLayout& layout, int lane, float z) {
+    for (const HazardPiece& h : layout.hazards) {
+        if (h.lane != lane || h.z + h.length < z) continue;
+        if (ClimbHeight(h.z - z) < HazardTop(h.kind) + 0.1f) return false;
+    }
+    return ClimbHeight(track::kObstacleLength + track::kEndMargin + 1.0f - z) >= track::kWallTop + 0.1f;
+}
+
 // The shared spinning clip of every coin (its default clip, started by the gating volume).
 std::shared_ptr<const engine::AnimationClip> CoinSpin() {
     static const auto clip = [] {
@@ -100,6 +131,19 @@ void MakeGround(Scene& s, engine::Transform* root, const WorldMaterials& m) {
                 {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f, len * 0.5f}, {0.5f, 1.6f, len},
                 kSideWallColor, m.wall, BoxBody::Solid, "Floor");
     }
+    // The road reaching back under the block before: drawn only, and a hair inside the earlier
+    // block's floor and walls, so it shows only once that block is released (no flicker with
+    // the earlier floor or its lava while both are there). The runner is past it by then, so it
+    // needs no collider.
+    const float back = track::kRoadReachBack;
+    constexpr float kInset = 0.02f;
+    MakeBox(s, "FloorBehind", root, {0.0f, -0.5f - kInset, -back * 0.5f}, {(outer - kInset) * 2.0f, 1.0f, back},
+            kFloorColor, m.ground);
+    for (int side : {-1, 1}) {
+        MakeBox(s, side < 0 ? "SideWallBehindL" : "SideWallBehindR", root,
+                {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f - kInset, -back * 0.5f},
+                {0.5f - 2.0f * kInset, 1.6f, back}, kSideWallColor, m.wall);
+    }
 }
 
 void MakeHazard(Scene& s, engine::Transform* root, const HazardPiece& h, const WorldMaterials& m) {
@@ -136,12 +180,14 @@ GameObject& BuildObstacleBlock(Scene& s, const ObstacleLayout& layout, std::size
 
     // Spots for power-ups and pickups: clear of hazards and of each other.
     std::vector<glm::vec2> used;
-    auto takeSpot = [&](std::size_t salt) -> glm::vec3 {
+    // Flight and the plane climb from their spot: theirs must leave the climb clear as well.
+    auto takeSpot = [&](std::size_t salt, bool climb = false) -> glm::vec3 {
         for (std::size_t k = 0; k < 60; ++k) {
             const std::size_t step = (k + salt * 7) % 60;
             const int lane = static_cast<int>((step + salt) % 3) - 1;
             const float z = track::kEndMargin + 0.5f + static_cast<float>(step % 20) * 0.65f;
             if (z > track::kObstacleLength - 1.0f || !Free(layout, lane, z, 1.2f)) continue;
+            if (climb && !ClimbClear(layout, lane, z)) continue;
             const glm::vec2 p(LaneX(lane), z);
             if (std::any_of(used.begin(), used.end(), [&](const glm::vec2& u) { return glm::distance(u, p) < 1.6f; }))
                 continue;
@@ -155,7 +201,7 @@ GameObject& BuildObstacleBlock(Scene& s, const ObstacleLayout& layout, std::size
     const auto& powers = PowerUpKinds();
     for (std::size_t p = 0; p < 2; ++p) {
         const std::string& tag = powers[(index * 2 + p) % powers.size()];
-        GameObject& spot = MakePickup(s, t, tag, takeSpot(index * 3 + p), m);
+        GameObject& spot = MakePickup(s, t, tag, takeSpot(index * 3 + p, tag == "Fly" || tag == "Plane"), m);
         spot.SetActive(false);
         ob.powerUp.push_back(spot.id());
     }

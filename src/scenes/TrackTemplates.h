@@ -50,6 +50,10 @@ inline constexpr float kDuckTop = 2.4f;
 inline constexpr float kWallTop = 3.0f;
 /// Inner face of the "Floor"-tagged side walls, outside the side rays' reach from the outer lanes.
 inline constexpr float kSideWallInner = 2.6f;
+/// How far each block's road (floor and side walls) reaches back under the block before it. The
+/// camera sees the road a little behind the runner, and a block is released once the runner is
+/// one block length past its start, so without this the sky would show under the runner.
+inline constexpr float kRoadReachBack = 5.0f;
 /// Height of coins and pickups on the ground and of the air coins (flight holds the runner at 11).
 inline constexpr float kCoinY = 0.6f;
 inline constexpr float kAirCoinY = 11.7f;

@@ -434,11 +434,14 @@ TEST_F(ScreensTest, RunWithCoinsAndPowerUp) {
         s.FindAllWithTag("Floor", floors);
         std::erase_if(floors, [](engine::GameObject* f) { return !f->activeInHierarchy(); });
         ASSERT_FALSE(floors.empty());
+        // Each block's road also reaches back under the block before it (drawn only, untagged).
         for (std::size_t i = 0, walls = floors.size(); i < walls; ++i) {
             engine::Transform* block = floors[i]->transform().parent();
-            engine::Transform* slab = block ? block->Find("Floor") : nullptr;
-            if (slab && std::find(floors.begin(), floors.end(), &slab->gameObject()) == floors.end())
-                floors.push_back(&slab->gameObject());
+            for (const char* part : {"Floor", "FloorBehind", "SideWallBehindL", "SideWallBehindR"}) {
+                engine::Transform* piece = block ? block->Find(part) : nullptr;
+                if (piece && std::find(floors.begin(), floors.end(), &piece->gameObject()) == floors.end())
+                    floors.push_back(&piece->gameObject());
+            }
         }
         for (engine::GameObject* f : floors)
             f->SetActive(false);
