@@ -11,7 +11,9 @@ namespace {
 SceneManager* g_current = nullptr;
 } // namespace
 
-SceneManager::SceneManager() { g_current = this; }
+SceneManager::SceneManager() {
+    g_current = this;
+}
 
 SceneManager::~SceneManager() {
     UnloadAll();
@@ -104,13 +106,15 @@ void SceneManager::LoadNow(int index) {
     // The old scene goes first, so the new one's creation entries see only their own scene.
     active_.reset();
     auto next = std::make_unique<Scene>(entry->name, entry->index);
-    for (const BuildStep& step : entry->steps) step(*next);
+    for (const BuildStep& step : entry->steps)
+        step(*next);
     Switch(std::move(next));
 }
 
 void SceneManager::Switch(std::unique_ptr<Scene> next) {
     active_.reset();
     active_ = std::move(next);
+    ++activations_;
     active_->Activate();
 }
 
