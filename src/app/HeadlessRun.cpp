@@ -249,6 +249,12 @@ RunReport HeadlessRun::Run() {
     return Report();
 }
 
+const engine::UiPressScript::Press* HeadlessRun::waitingPress() const {
+    if (!services_) return nullptr;
+    const engine::UiPressScript::Press* p = services_->presses.next();
+    return p && p->waits && p->frame <= frames_ ? p : nullptr;
+}
+
 engine::Scene* HeadlessRun::scene() const { return services_ ? services_->scenes.activeScene() : nullptr; }
 
 RunReport HeadlessRun::Report() const {
@@ -276,6 +282,7 @@ RunReport HeadlessRun::Report() const {
     }
     if (services_ && services_->bot) r.swipes = services_->bot->swipes();
     if (engine::Scene* s = scene()) {
+        r.endScene = s->name();
         if (const engine::GameObject* player = s->FindWithTag("Player")) {
             const glm::vec3 p = player->transform().position();
             r.laneX = p.x;
@@ -318,9 +325,14 @@ int RunHeadless(const Options& options, const HeadlessRun::SceneRegistrar& regis
         << std::fixed << std::setprecision(2) << report.seconds << " s, distance " << report.distance << ", coins "
         << report.coinsRun << ", deaths " << report.deaths << ", revives " << report.revives;
     if (options.soak) out << ", restarts " << report.restarts;
+    if (!report.endScene.empty() && report.endScene != report.scene)
+        out << ", ended in scene " << report.endScene;
     out << (report.gameOver ? ", game over" : report.dead ? ", dead" : ", running") << '\n';
     if (run.missedPresses() > 0)
         err << "blockrun: " << run.missedPresses() << " --press found no pressable button when due\n";
+    if (const auto* p = run.waitingPress())
+        err << "blockrun: --press " << p->operation << "@" << p->frame
+            << "+ was still waiting for its button at the end\n";
     if (options.reportFile) {
         std::string error;
         if (!report.Write(*options.reportFile, error)) {

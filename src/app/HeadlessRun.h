@@ -63,6 +63,8 @@ public:
     int restarts() const { return restarts_; }
     /// Presses of --press that found no pressable button when due.
     int missedPresses() const { return missedPresses_; }
+    /// The first press of --press still waiting for its button (NAME@FRAME+) at the end, or null.
+    const engine::UiPressScript::Press* waitingPress() const;
     const Options& options() const { return options_; }
     /// Where the saved data lives (after a successful Open).
     const std::filesystem::path& dataDir() const { return dataDir_; }

@@ -122,7 +122,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     auto* fullscreenOpt =
         cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen at the desktop's resolution");
     fullscreenOpt->excludes(headless);
-    cli.add_option("--press", presses, "Press the button bound to operation NAME at frame FRAME (repeatable)")
+    cli.add_option("--press", presses,
+                   "Press the button bound to operation NAME at frame FRAME; with a + after FRAME, wait "
+                   "until it can be pressed and move the later presses by as long (repeatable)")
         ->type_name("NAME@FRAME")
         ->take_all();
     cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot steer (and take revives)");

@@ -10,6 +10,7 @@ namespace app {
 nlohmann::json RunReport::ToJson() const {
     nlohmann::json j;
     j["scene"] = scene;
+    j["end_scene"] = endScene;
     j["seed"] = seed;
     j["fps"] = fps;
     j["autoplay"] = autoplay;

@@ -18,7 +18,8 @@ namespace app {
 inline constexpr std::int64_t kStateHashFrames = 60;
 
 struct RunReport {
-    std::string scene;                ///< name of the scene that ran
+    std::string scene;                ///< name of the scene the run started in
+    std::string endScene;             ///< name of the scene active at the end
     std::uint64_t seed = 0;           ///< seed of the random source
     int fps = 0;                      ///< frames per second of the fixed frame time
     bool autoplay = false;            ///< the bot played

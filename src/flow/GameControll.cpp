@@ -127,6 +127,10 @@ void GameControll::isRestart() { engine::SceneManager::Current().LoadScene(1); }
 
 void GameControll::isMainMenu() {
     AdvertisingSystem::ADShowNative();
+    // A run left while paused must not freeze the menu: its gift banner, reward window and
+    // character all run on game time.
+    engine::Time::SetTimeScale(1.0f);
+    pause = false;
     engine::SceneManager::Current().LoadScene(0);
 }
 

@@ -29,9 +29,13 @@ SceneManager& SceneManager::Current() {
     return *g_current;
 }
 
-void SceneManager::Register(int index, std::string name, std::vector<BuildStep> steps) {
+void SceneManager::Register(int index, std::string name, StepsFactory makeSteps) {
     std::erase_if(entries_, [&](const Entry& e) { return e.index == index; });
-    entries_.push_back({index, std::move(name), std::move(steps)});
+    entries_.push_back({index, std::move(name), std::move(makeSteps)});
+}
+
+void SceneManager::Register(int index, std::string name, std::vector<BuildStep> steps) {
+    Register(index, std::move(name), StepsFactory([steps = std::move(steps)] { return steps; }));
 }
 
 int SceneManager::IndexOf(std::string_view name) const {
@@ -64,8 +68,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         return nullptr;
     }
     if (stagedOp_) return stagedOp_; // one asynchronous load at a time: the running one
-    stagedEntry_ = Find(index);
-    staged_ = std::make_unique<Scene>(stagedEntry_->name, stagedEntry_->index);
+    const Entry* entry = Find(index);
+    staged_ = std::make_unique<Scene>(entry->name, entry->index);
+    stagedSteps_ = entry->makeSteps();
     stagedStep_ = 0;
     stagedOp_ = std::make_shared<AsyncOperation>();
     return stagedOp_;
@@ -79,18 +84,18 @@ bool SceneManager::ApplyPending() {
         if (stagedOp_) {
             staged_.reset();
             stagedOp_.reset();
-            stagedEntry_ = nullptr;
+            stagedSteps_.clear();
         }
         LoadNow(index);
         return true;
     }
     if (!stagedOp_) return false;
-    if (stagedStep_ < stagedEntry_->steps.size()) stagedEntry_->steps[stagedStep_++](*staged_);
-    std::size_t total = std::max<std::size_t>(1, stagedEntry_->steps.size());
+    if (stagedStep_ < stagedSteps_.size()) stagedSteps_[stagedStep_++](*staged_);
+    std::size_t total = std::max<std::size_t>(1, stagedSteps_.size());
     stagedOp_->progress = static_cast<float>(stagedStep_) / static_cast<float>(total);
-    if (stagedStep_ < stagedEntry_->steps.size()) return false;
+    if (stagedStep_ < stagedSteps_.size()) return false;
     std::shared_ptr<AsyncOperation> op = std::move(stagedOp_);
-    stagedEntry_ = nullptr;
+    stagedSteps_.clear();
     Switch(std::move(staged_));
     op->progress = 1.0f;
     op->isDone = true;
@@ -106,7 +111,7 @@ void SceneManager::LoadNow(int index) {
     // The old scene goes first, so the new one's creation entries see only their own scene.
     active_.reset();
     auto next = std::make_unique<Scene>(entry->name, entry->index);
-    for (const BuildStep& step : entry->steps)
+    for (const BuildStep& step : entry->makeSteps())
         step(*next);
     Switch(std::move(next));
 }
@@ -121,7 +126,7 @@ void SceneManager::Switch(std::unique_ptr<Scene> next) {
 void SceneManager::UnloadAll() {
     staged_.reset();
     stagedOp_.reset();
-    stagedEntry_ = nullptr;
+    stagedSteps_.clear();
     active_.reset();
 }
 

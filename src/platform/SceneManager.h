@@ -26,6 +26,9 @@ struct AsyncOperation {
 class SceneManager {
 public:
     using BuildStep = std::function<void(Scene&)>;
+    /// Makes the build steps of one load. Called afresh for every load, so that steps which
+    /// hand state on to later steps never carry it from one load into the next.
+    using StepsFactory = std::function<std::vector<BuildStep>()>;
 
     SceneManager();
     ~SceneManager();
@@ -35,7 +38,10 @@ public:
     /// The manager of the running program (game code asks it for loads).
     static SceneManager& Current();
 
-    /// Registers scene `index` under `name`, made by `steps` in order.
+    /// Registers scene `index` under `name`, made by the steps `makeSteps` returns, in order.
+    void Register(int index, std::string name, StepsFactory makeSteps);
+    /// Registers scene `index` under `name`, made by `steps` in order. The steps are shared by
+    /// every load, so they must keep no state of their own.
     void Register(int index, std::string name, std::vector<BuildStep> steps);
     /// Number of registered scenes.
     int sceneCount() const { return static_cast<int>(entries_.size()); }
@@ -64,7 +70,7 @@ private:
     struct Entry {
         int index;
         std::string name;
-        std::vector<BuildStep> steps;
+        StepsFactory makeSteps;
     };
     const Entry* Find(int index) const;
     void Switch(std::unique_ptr<Scene> next);
@@ -75,7 +81,7 @@ private:
     int requested_ = -1;
     // The asynchronous load in progress.
     std::unique_ptr<Scene> staged_;
-    const Entry* stagedEntry_ = nullptr;
+    std::vector<BuildStep> stagedSteps_;
     std::size_t stagedStep_ = 0;
     std::shared_ptr<AsyncOperation> stagedOp_;
 };

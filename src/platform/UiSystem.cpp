@@ -105,6 +105,13 @@ UiButton* UiSystem::HitTest(const Scene& scene, glm::vec2 referencePoint, glm::v
 }
 
 bool UiSystem::PressByName(const Scene& scene, std::string_view operation) {
+    UiButton* top = FindPressable(scene, operation);
+    if (!top) return false;
+    top->Press();
+    return true;
+}
+
+UiButton* UiSystem::FindPressable(const Scene& scene, std::string_view operation) {
     UiButton* top = nullptr;
     WalkScene(scene, kUiReferenceSize, [&](const GameObject& object, const Rect&) {
         for (const auto& c : object.components()) {
@@ -112,9 +119,7 @@ bool UiSystem::PressByName(const Scene& scene, std::string_view operation) {
                 top = b;
         }
     });
-    if (!top) return false;
-    top->Press();
-    return true;
+    return top;
 }
 
 UiButton* UiSystem::ProcessPointer(Scene& scene, const InputState& input) {

@@ -57,6 +57,8 @@ public:
     /// Presses the topmost pressable button bound to `operation` (exact name), wherever it is
     /// on the screen. False when no such button is pressable.
     static bool PressByName(const Scene& scene, std::string_view operation);
+    /// The topmost pressable button bound to `operation`, or null.
+    static UiButton* FindPressable(const Scene& scene, std::string_view operation);
 
     /// The pointer part of a frame: a button is pressed when the pointer is released over it
     /// after having gone down over it (a swipe that starts elsewhere and ends on a button does

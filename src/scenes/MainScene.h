@@ -14,7 +14,8 @@ namespace scenes {
 inline constexpr int kMainSceneIndex = 1;
 inline constexpr const char* kMainSceneName = "main";
 
-/// The run scene's build steps, for an asynchronous load one step per frame; the last step
+/// The build steps of one load of the run scene, for an asynchronous load one step per frame
+/// (they share one build state, so every load asks for new ones); the last step
 /// checks the scene and throws SceneError when a requirement is broken.
 std::vector<engine::SceneManager::BuildStep> MainSceneSteps();
 

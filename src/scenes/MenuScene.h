@@ -16,7 +16,8 @@ namespace scenes {
 inline constexpr int kMenuSceneIndex = 0;
 inline constexpr const char* kMenuSceneName = "menu";
 
-/// The menu scene's build steps; the last step checks the scene and throws SceneError when a
+/// The build steps of one load of the menu scene (they share one build state, so every load
+/// asks for new ones); the last step checks the scene and throws SceneError when a
 /// requirement is broken.
 std::vector<engine::SceneManager::BuildStep> MenuSceneSteps();
 

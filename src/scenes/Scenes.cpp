@@ -6,8 +6,10 @@
 namespace scenes {
 
 void RegisterScenes(engine::SceneManager& manager) {
-    manager.Register(kMenuSceneIndex, kMenuSceneName, MenuSceneSteps());
-    manager.Register(kMainSceneIndex, kMainSceneName, MainSceneSteps());
+    // Each load gets new steps: the steps of one load share a build state that must not
+    // reach the next load (the menu's character textures once doubled on a second visit).
+    manager.Register(kMenuSceneIndex, kMenuSceneName, engine::SceneManager::StepsFactory(MenuSceneSteps));
+    manager.Register(kMainSceneIndex, kMainSceneName, engine::SceneManager::StepsFactory(MainSceneSteps));
 }
 
 } // namespace scenes

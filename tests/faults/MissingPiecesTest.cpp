@@ -40,6 +40,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
+#include "support/Spawn.h"
 #include "world/Generation.h"
 
 namespace {
@@ -148,7 +149,8 @@ TEST_F(MissingPiecesTest, WithoutAHostTheAdvertButtonsOnlyLogAndTheMenuAndTheRun
     ASSERT_TRUE(visit.opened());
     visit.Step(5);
     ASSERT_EQ(visit.scene().name(), "menu");
-    EXPECT_EQ(CountContaining(log_, "no host activity: adverts and host pages are skipped; the game goes on"), 1)
+    EXPECT_EQ(CountContaining(log_, "no host activity: adverts and host pages are skipped; the game goes on"),
+              1)
         << Joined(log_);
     const std::int32_t coins = CoinTotal::Get();
 
@@ -277,57 +279,8 @@ TEST_F(NoAudioDeviceTest, TheMixerFallsBackToSilenceSaysSoAndTheMenuPlaysItsSoun
 // ---------------------------------------------------------------------------------------------
 // The program itself, spawned with an environment of our choosing.
 
-struct Spawned {
-    int exitCode = -1; // -1: did not exit by itself
-    std::string out;
-    std::string err;
-};
-
-/// Runs `argv` (a full path first) with exactly the environment `env`, in `cwd`; gives up and
-/// kills it after `seconds`.
-Spawned Spawn(std::vector<std::string> argv, const std::vector<std::string>& env, const fs::path& cwd,
-              int seconds = 120) {
-    const fs::path outFile = cwd / "stdout.txt";
-    const fs::path errFile = cwd / "stderr.txt";
-    std::vector<char*> cargv, cenv;
-    for (auto& a : argv)
-        cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    std::vector<std::string> envCopy = env;
-    for (auto& e : envCopy)
-        cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(126);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::execve(cargv[0], cargv.data(), cenv.data());
-        ::_exit(127);
-    }
-    Spawned result;
-    if (pid < 0) return result;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = ReadFile(outFile);
-    result.err = ReadFile(errFile);
-    return result;
-}
+using testing_support::Spawn;
+using testing_support::Spawned;
 
 /// The sanitizers' own settings, passed on so a sanitizer build of the program reads them too.
 /// `throughX11`: the program talks to an X server, and the system libraries on that path (D-Bus,
@@ -433,10 +386,13 @@ struct Breakage {
 /// The game's scenes, with `breakage` applied to scene "main" just before its checks run.
 app::HeadlessRun::SceneRegistrar BrokenMain(std::function<void(engine::Scene&)> breakage) {
     return [breakage](engine::SceneManager& manager) {
-        auto steps = scenes::MainSceneSteps();
-        steps.insert(steps.end() - 1, breakage);
-        manager.Register(scenes::kMenuSceneIndex, "menu", scenes::MenuSceneSteps());
-        manager.Register(scenes::kMainSceneIndex, "main", steps);
+        manager.Register(scenes::kMenuSceneIndex, "menu",
+                         engine::SceneManager::StepsFactory(scenes::MenuSceneSteps));
+        manager.Register(scenes::kMainSceneIndex, "main", engine::SceneManager::StepsFactory([breakage] {
+                             auto steps = scenes::MainSceneSteps();
+                             steps.insert(steps.end() - 1, breakage);
+                             return steps;
+                         }));
     };
 }
 

@@ -308,7 +308,7 @@ TEST_F(UiTest, PressScriptPressesByNameAtItsFrame) {
     script.Add(p);
     ASSERT_TRUE(engine::UiPressScript::Parse("Missing@2", p, error)) << error;
     script.Add(p);
-    for (const char* bad : {"Play", "@3", "Play@", "Play@-1", "Play@3x", "Play@1e3"}) {
+    for (const char* bad : {"Play", "@3", "Play@", "Play@-1", "Play@3x", "Play@1e3", "Play@+", "Play@3++"}) {
         EXPECT_FALSE(engine::UiPressScript::Parse(bad, p, error)) << bad;
     }
     loop.SetInputHook([&](engine::Scene& sc) { script.Apply(sc, engine::Time::frameCount()); });
@@ -318,6 +318,41 @@ TEST_F(UiTest, PressScriptPressesByNameAtItsFrame) {
     EXPECT_EQ(pressed, (std::vector<std::string>{"Play", "Shop"}));
     EXPECT_EQ(script.pending(), 0u);
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
+}
+
+// A waiting press holds back the presses after it and keeps their spacing: the game-over panel
+// of a scripted run shows whenever the runner happens to die.
+TEST_F(UiTest, WaitingPressWaitsForItsButtonAndDelaysTheRest) {
+    GameObject* gameOver = nullptr;
+    LoadScene([&](engine::Scene& s) {
+        GameObject& c = Canvas(s);
+        gameOver = &Button(s, c, "isMainMenu", At(0.0f, 0.0f, 10.0f, 10.0f));
+        gameOver->SetActive(false);
+        Button(s, c, "Play", At(20.0f, 0.0f, 10.0f, 10.0f));
+    });
+    engine::UiPressScript script;
+    engine::UiPressScript::Press p;
+    std::string error;
+    ASSERT_TRUE(engine::UiPressScript::Parse("isMainMenu@2+", p, error)) << error;
+    EXPECT_TRUE(p.waits);
+    script.Add(p);
+    ASSERT_TRUE(engine::UiPressScript::Parse("Play@4", p, error)) << error;
+    EXPECT_FALSE(p.waits);
+    script.Add(p);
+    std::vector<std::int64_t> frames;
+    loop.SetInputHook([&](engine::Scene& sc) {
+        const std::size_t before = pressed.size();
+        script.Apply(sc, engine::Time::frameCount());
+        if (pressed.size() != before) frames.push_back(engine::Time::frameCount());
+    });
+    Step(6);
+    EXPECT_TRUE(pressed.empty()) << "a waiting press or one behind it went off early";
+    const std::int64_t shown = engine::Time::frameCount() + 1;
+    gameOver->SetActive(true);
+    Step(10);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"isMainMenu", "Play"}));
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{shown, shown + 2}));
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0);
 }
 
 } // namespace
