@@ -340,9 +340,10 @@ protected:
         ASSERT_TRUE(Run({kXdotool, "keydown", key, "sleep", std::to_string(seconds), "keyup", key}))
             << ReadFile(dir_ / "tool.err");
     }
-    /// The window as shown now, kept as `name`.xwd among the captures.
+    /// The window as shown now, kept as `name`.xwd among the captures (empty name: not kept).
     Capture Shot(const std::string& name) {
-        const fs::path file = shots_ / (std::to_string(++shotCount_) + "-" + name + ".xwd");
+        const fs::path file =
+            name.empty() ? dir_ / "probe.xwd" : shots_ / (std::to_string(++shotCount_) + "-" + name + ".xwd");
         if (!Run({kXwd, "-silent", "-id", window_, "-out", file.string()})) return {};
         return Capture::FromXwd(ReadFile(file));
     }
@@ -351,7 +352,7 @@ protected:
         const Clock::time_point deadline = Clock::now() + limit;
         const glm::ivec2 at = layout_.at(button) + offset;
         while (Clock::now() < deadline && !game_->Wait(0s)) {
-            const Capture c = Shot("probe");
+            const Capture c = Shot("");
             if (c.ok() && at.x >= 0 && at.y >= 0 && at.x < c.width && at.y < c.height) {
                 const std::uint8_t* p = c.At(at.x, at.y);
                 if (std::abs(p[0] - rgb.x) < 24 && std::abs(p[1] - rgb.y) < 24 && std::abs(p[2] - rgb.z) < 24)
@@ -432,6 +433,7 @@ TEST_F(WindowWalkTest, MenuPanelsRunsPauseRestartMenuReviveGameOverAndQuitInARea
     // Pause and continue: the pause button is pressable again only once the pause panel is gone.
     ASSERT_NO_FATAL_FAILURE(Click("MainMenuPanel/isPause"));
     ASSERT_TRUE(WaitForLine("ADShowNative", ++native)) << "pause did not pause\n" << Log();
+    std::this_thread::sleep_for(150ms); // the log line comes before the frame that shows the panel
     Shot("paused");
     ASSERT_NO_FATAL_FAILURE(Click("PausePanel/isContinue"));
     std::this_thread::sleep_for(300ms);
@@ -496,12 +498,18 @@ TEST_F(WindowWalkTest, MenuPanelsRunsPauseRestartMenuReviveGameOverAndQuitInARea
     EXPECT_EQ(CountLines(log, "showing scene menu"), menuShown) << log;
     EXPECT_EQ(CountLines(log, "showing scene main"), mainShown) << log;
 
-    // Frames kept coming the whole way, and at no more than the pace the window keeps
-    // (the refresh, or 60 frames per second on a server without vertical sync).
-    const nlohmann::json frames = nlohmann::json::parse(ReadFile(timing)).at("frames");
+    // Frames kept coming the whole way, and every screen kept to the pace the window holds (the
+    // refresh, or 60 frames per second on a server without vertical sync): the menu too.
+    const nlohmann::json timed = nlohmann::json::parse(ReadFile(timing));
+    const nlohmann::json& frames = timed.at("frames");
     EXPECT_GT(frames.at("count").get<double>(), 10.0 * (walked - 2.0)) << frames.dump();
-    EXPECT_LT(frames.at("fps").get<double>(), 66.0) << frames.dump();
     EXPECT_LT(frames.at("max_ms").get<double>(), 2000.0) << frames.dump();
+    for (const char* scene : {"menu", "main"}) {
+        SCOPED_TRACE(scene);
+        const nlohmann::json& shown = timed.at("scene_frames").at(scene);
+        EXPECT_GT(shown.at("count").get<double>(), 60.0) << shown.dump();
+        EXPECT_LT(shown.at("fps").get<double>(), 66.0) << shown.dump();
+    }
 }
 
 } // namespace
