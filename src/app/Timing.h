@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,8 @@ public:
         std::optional<double> startToMenuMs; ///< process start to the first shown menu frame
         std::optional<double> playToRunMs;   ///< Play press to the first shown run frame after it
         FrameStats frames;
+        /// The same by the scene each frame drew ("menu", "main"), for the scenes seen.
+        std::map<std::string, FrameStats, std::less<>> byScene;
     };
     Summary Summarize() const;
 
@@ -60,6 +63,8 @@ public:
     bool Write(const std::filesystem::path& file, std::string& error) const;
 
 private:
+    static FrameStats Stats(const std::vector<float>& frameMs);
+
     Clock::time_point processStart_;
     std::optional<Clock::time_point> firstShown_;
     std::optional<Clock::time_point> lastShown_;
@@ -67,6 +72,7 @@ private:
     std::optional<double> startToMenuMs_;
     std::optional<double> playToRunMs_;
     std::vector<float> frameMs_;
+    std::map<std::string, std::vector<float>, std::less<>> sceneFrameMs_;
 };
 
 } // namespace app

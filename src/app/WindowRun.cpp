@@ -116,10 +116,17 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
         // The scene a frame drew, for the timing: a load replaces the active scene after the
         // render point, so the active scene at present time may already be the next one.
         std::string drawn;
-        loop.SetRenderer([&renderer, &window, &drawn](engine::Scene& scene) {
+        // Each scene says in the log when it first shows, a reload of the same scene too, so
+        // that the log tells where the player went.
+        std::uint64_t shownActivation = 0;
+        loop.SetRenderer([&](engine::Scene& scene) {
             const glm::ivec2 size = window->drawableSize();
             renderer.Render(scene, {0, size.x, size.y});
             drawn = scene.name();
+            if (scenes.activations() != shownActivation) {
+                shownActivation = scenes.activations();
+                engine::Log::Info("showing scene " + scene.name());
+            }
         });
         scenes.LoadNow(0);
 

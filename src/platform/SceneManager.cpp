@@ -119,6 +119,7 @@ void SceneManager::LoadNow(int index) {
 void SceneManager::Switch(std::unique_ptr<Scene> next) {
     active_.reset();
     active_ = std::move(next);
+    ++activations_;
     active_->Activate();
 }
 

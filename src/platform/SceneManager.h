@@ -4,6 +4,7 @@
 // load runs one build step per frame into a staged scene, with a done flag and progress,
 // while the current scene goes on running; the switch happens when the last step is done.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ public:
     int IndexOf(std::string_view name) const;
 
     Scene* activeScene() const { return active_.get(); }
+    /// Scenes made active so far; tells a reload of the same scene from the scene before it.
+    std::uint64_t activations() const { return activations_; }
 
     /// Loads scene `index` at the end of this frame (all its steps at once). Returns false and
     /// logs an error for an unknown index.
@@ -74,6 +77,7 @@ private:
 
     std::vector<Entry> entries_;
     std::unique_ptr<Scene> active_;
+    std::uint64_t activations_ = 0;
     int requested_ = -1;
     // The asynchronous load in progress.
     std::unique_ptr<Scene> staged_;

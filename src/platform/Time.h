@@ -30,7 +30,8 @@ public:
     /// Scales game time; 0 stops it (timed sequences, physics and movement stand still).
     static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
-    /// Frames per second the presenter aims for; -1 means as fast as possible.
+    /// Frames per second the presenter aims for without vertical sync; -1 (or 0) means its
+    /// default, 60 frames per second.
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
     /// 0 = no vertical sync, 1 = every vertical blank.

@@ -53,6 +53,12 @@ TEST(Timing, MenuThenPlayThenRun) {
     EXPECT_DOUBLE_EQ(s.frames.p99Ms, 40.0);
     EXPECT_DOUBLE_EQ(s.frames.maxMs, 40.0);
     EXPECT_NEAR(s.frames.fps, 4.0 / 0.140, 1e-3);
+    // By the scene each frame drew: the menu's 20 and 40, the run's 40 and 40.
+    ASSERT_EQ(s.byScene.size(), 2u);
+    EXPECT_EQ(s.byScene.at("menu").count, 2u);
+    EXPECT_NEAR(s.byScene.at("menu").fps, 2.0 / 0.060, 1e-3);
+    EXPECT_EQ(s.byScene.at("main").count, 2u);
+    EXPECT_DOUBLE_EQ(s.byScene.at("main").medianMs, 40.0);
 }
 
 TEST(Timing, WhatWasNotSeenStaysUnset) {

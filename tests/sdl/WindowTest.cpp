@@ -92,21 +92,59 @@ TEST_F(WindowTest, PresentHoldsTheTargetFrameRate) {
     EXPECT_GE(seconds, 9.0 / 50.0);
 }
 
-// Vertical sync wins over the target frame rate; without it (off, or refused by the driver)
-// Present sleeps to the target rate when one is set.
-TEST(WindowPacing, PacesOnlyWithoutVSync) {
+// A swap that waits for the blank holds the pace itself; every other case sleeps to a rate, so
+// that no screen (the menu sets no target frame rate) draws as fast as the machine can.
+TEST(WindowPacing, EveryCasePacesToARate) {
     struct Case {
-        int target, swapInterval, paced;
+        int target, swapInterval;
+        bool swapWaits;
+        int refresh, paced;
     } cases[] = {
-        {60, 0, 60},  // the run scene: vertical sync off, 60 fps
-        {60, -1, 60}, // vertical sync asked for but refused: nothing else holds the pace
-        {60, 1, 0},   // the swap waits for the blank already
-        {-1, 0, 0},   // as fast as possible
-        {0, 0, 0},
+        {60, 0, true, 144, 60},  // the run scene: vertical sync off, its own 60 fps
+        {60, -1, true, 144, 60}, // vertical sync asked for but refused: the target holds the pace
+        {-1, -1, true, 0, 60},   // the menu on a virtual X server: no vertical sync, no target
+        {-1, 0, true, 0, 60},    // no target frame rate set
+        {0, 0, true, 75, 60},
+        {30, 0, false, 0, 30},    // without vertical sync the watch on the swap plays no part
+        {60, 1, true, 144, 0},    // the swap waits for the blank already
+        {-1, 1, true, 0, 0},      // the menu on a real display
+        {-1, 1, false, 144, 144}, // accepted but not waited for: the display's refresh
+        {60, 1, false, 0, 60},    // ... which is 60 when the display does not tell it
+        {-1, 2, false, 120, 60},  // every second blank
+        {-1, 4, false, 2, 1},     // never below one frame a second
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sdl::Window::PacedRate(c.target, c.swapInterval), c.paced)
-            << c.target << " " << c.swapInterval;
+        EXPECT_EQ(sdl::Window::PacedRate(c.target, c.swapInterval, c.swapWaits, c.refresh), c.paced)
+            << c.target << " " << c.swapInterval << " " << c.swapWaits << " " << c.refresh;
+}
+
+// The offscreen driver accepts vertical sync and never waits for a blank, as a virtual X server
+// or a hidden window may: the window sees it within a few frames and paces the frames itself.
+// (A lower bound only, as above.)
+TEST_F(WindowTest, AVerticalSyncThatDoesNotWaitIsPacedByHand) {
+    auto window = Open({.hidden = true, .allowOffscreen = true});
+    ASSERT_NE(window, nullptr);
+    Time::SetVSyncCount(1);
+    Time::SetTargetFrameRate(-1);
+    window->Present();
+    if (window->swapInterval() != 1) GTEST_SKIP() << "this driver refuses vertical sync";
+    EXPECT_TRUE(window->swapWaits());
+    for (int i = 0; i < sdl::Window::kSwapWatchFrames + 1 && window->swapWaits(); ++i)
+        window->Present();
+    EXPECT_FALSE(window->swapWaits());
+    window->Present(); // the schedule starts here
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i)
+        window->Present();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 9.0 / sdl::Window::kDefaultFrameRate);
+
+    // Another vertical sync setting is watched afresh.
+    Time::SetVSyncCount(0);
+    window->Present();
+    Time::SetVSyncCount(1);
+    window->Present();
+    EXPECT_TRUE(window->swapWaits());
 }
 
 TEST_F(WindowTest, FullScreenCoversTheDisplay) {

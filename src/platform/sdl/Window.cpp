@@ -93,20 +93,56 @@ void Window::ApplyVSync() {
     swapInterval_ = SDL_GL_SetSwapInterval(wanted) == 0 ? wanted : -1;
     // Not every driver can wait for several blanks; every blank is the nearest it can do.
     if (swapInterval_ < 0 && wanted > 1 && SDL_GL_SetSwapInterval(1) == 0) swapInterval_ = 1;
+    swapWaits_ = true;
+    swapWatchCount_ = 0;
+    lastSwapEnd_ = {};
 }
 
 void Window::Present() {
     ApplyVSync();
+    const auto swapStart = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(window_);
+    WatchSwap(swapStart, std::chrono::steady_clock::now());
     Pace();
 }
 
-int Window::PacedRate(int targetFrameRate, int swapInterval) {
-    return targetFrameRate > 0 && swapInterval <= 0 ? targetFrameRate : 0;
+int Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+}
+
+void Window::WatchSwap(std::chrono::steady_clock::time_point swapStart,
+                       std::chrono::steady_clock::time_point swapEnd) {
+    const std::chrono::steady_clock::time_point previousEnd = lastSwapEnd_;
+    lastSwapEnd_ = swapEnd;
+    if (swapInterval_ <= 0) return;
+    const int refresh = refreshRate();
+    const std::chrono::duration<double> halfBlank(0.5 * swapInterval_ /
+                                                  (refresh > 0 ? refresh : kDefaultFrameRate));
+    // A swap that waits cannot give frames much faster than the blank; one that is paced by hand
+    // shows that it waits again when the swap call itself takes a good part of a blank (a
+    // window back from being hidden). A single odd frame decides nothing.
+    const bool against = swapWaits_ ? previousEnd != std::chrono::steady_clock::time_point{} &&
+                                          swapEnd - previousEnd < halfBlank
+                                    : swapEnd - swapStart >= halfBlank;
+    swapWatchCount_ = against ? swapWatchCount_ + 1 : 0;
+    if (swapWatchCount_ >= kSwapWatchFrames) {
+        swapWaits_ = !swapWaits_;
+        swapWatchCount_ = 0;
+    }
+}
+
+int Window::PacedRate(int targetFrameRate, int swapInterval, bool swapWaits, int refreshRate) {
+    if (swapInterval > 0) {
+        if (swapWaits) return 0;
+        return std::max(1, (refreshRate > 0 ? refreshRate : kDefaultFrameRate) / swapInterval);
+    }
+    return targetFrameRate > 0 ? targetFrameRate : kDefaultFrameRate;
 }
 
 void Window::Pace() {
-    const int rate = PacedRate(Time::targetFrameRate(), swapInterval_);
+    const int rate = PacedRate(Time::targetFrameRate(), swapInterval_, swapWaits_,
+                               swapInterval_ > 0 && !swapWaits_ ? refreshRate() : 0);
     const auto now = std::chrono::steady_clock::now();
     if (rate <= 0) {
         pacedRate_ = 0;

@@ -50,18 +50,34 @@ public:
     /// The SDL video driver in use ("x11", "wayland", "offscreen", ...).
     std::string videoDriver() const;
 
+    /// Frames per second without vertical sync when the game sets no target frame rate, and
+    /// the vertical blank's rate when the display does not tell its refresh.
+    static constexpr int kDefaultFrameRate = 60;
+    /// Consecutive frames that decide whether the swap waits for the vertical blank.
+    static constexpr int kSwapWatchFrames = 10;
+
     /// Swaps the frame onto the screen, first applying a changed Time::vSyncCount; then sleeps
     /// until the frame's turn comes at the rate PacedRate gives.
     void Present();
     /// The swap interval in force (0 off, 1 every vertical blank); -1 if the driver refused it.
     int swapInterval() const { return swapInterval_; }
-    /// Frames per second Present sleeps to, 0 for none: the target frame rate when it is above
-    /// 0 and no vertical sync is in force (off, or refused by the driver); vertical sync wins.
-    static int PacedRate(int targetFrameRate, int swapInterval);
+    /// Whether the swap has been seen to wait for the vertical blank (true until shown otherwise).
+    bool swapWaits() const { return swapWaits_; }
+    /// Frames per second Present sleeps to, 0 for none. With vertical sync in force and a swap
+    /// that waits for it, none: the blank holds the pace. With vertical sync in force but a swap
+    /// that does not wait, the display's refresh (kDefaultFrameRate when it is unknown, 0 or
+    /// less) over the swap interval. Without vertical sync (off, or refused by the driver), the
+    /// target frame rate when it is above 0, else kDefaultFrameRate.
+    static int PacedRate(int targetFrameRate, int swapInterval, bool swapWaits, int refreshRate);
 
 private:
     Window() = default;
     void ApplyVSync();
+    /// Tells from the frames' times whether the swap waits for the vertical blank.
+    void WatchSwap(std::chrono::steady_clock::time_point swapStart,
+                   std::chrono::steady_clock::time_point swapEnd);
+    /// The display's refresh in Hz, 0 when unknown.
+    int refreshRate() const;
     void Pace();
 
     bool videoStarted_ = false;
@@ -71,6 +87,9 @@ private:
     int swapInterval_ = -1;
     std::chrono::steady_clock::time_point nextFrame_{};
     int pacedRate_ = 0;
+    bool swapWaits_ = true;
+    int swapWatchCount_ = 0; // consecutive frames that speak against the current swapWaits_
+    std::chrono::steady_clock::time_point lastSwapEnd_{};
 };
 
 } // namespace engine::sdl
