@@ -1,14 +1,11 @@
 #include "scenes/MenuScene.h"
 
-#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "content/AccessoryArt.h"
-#include "content/SkinArt.h"
 #include "content/PickupArt.h"
 #include "flow/AudiosManager.h"
 #include "flow/Menu.h"
@@ -16,13 +13,10 @@
 #include "meta/MissionsList.h"
 #include "meta/ShopMenu.h"
 #include "pickups/CollectibleCatalogue.h"
-#include "platform/Animation.h"
-#include "platform/AnimationClip.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
-#include "platform/MeshRenderer.h"
 #include "platform/Sprite.h"
 #include "platform/Texture.h"
 #include "platform/UiButton.h"
@@ -31,8 +25,7 @@
 #include "platform/UiPanel.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
-#include "runner/AnimationManager.h"
-#include "runner/CharRotate.h"
+#include "scenes/MenuCharacter.h"
 #include "scenes/SceneError.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiKit.h"
@@ -63,124 +56,10 @@ public:
     }
 };
 
-// --- UI helpers (reference canvas 1080 x 1920, y upwards).
-
-// --- The menu character.
-
-// Pixel-art skin of character `n` (1..15), painted once per process.
-std::shared_ptr<const engine::Texture> Skin(int n) { return content::SkinTexture(n); }
-
-// A box of the figure whose faces read `part`'s regions of the skin material.
-GameObject& SkinnedBox(Scene& s, const std::string& name, Transform* parent, const glm::vec3& at,
-                       const glm::vec3& size, content::BodyPart part, const std::shared_ptr<engine::Material>& skin) {
-    GameObject& o = MakeNode(s, name, parent, at);
-    auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.mesh = content::BodyPartMesh(part, size);
-    r.materials.push_back(skin);
-    return o;
-}
-
-struct Pose {
-    glm::vec3 armL{0.0f}, armR{0.0f}, head{0.0f};
-    float bodyY = 1.2f;
-};
-
-std::shared_ptr<const engine::AnimationClip> PoseClip(const std::string& name, float length,
-                                                      engine::WrapMode wrap,
-                                                      const std::vector<std::pair<float, Pose>>& keys) {
-    auto clip = std::make_shared<engine::AnimationClip>(name, length, wrap);
-    std::vector<engine::Vec3Key> body, head, armL, armR;
-    for (const auto& [t, p] : keys) {
-        body.push_back({t, {0.0f, p.bodyY, 0.0f}});
-        head.push_back({t, p.head});
-        armL.push_back({t, p.armL});
-        armR.push_back({t, p.armR});
-    }
-    clip->AddPositionKeys("Body", body);
-    clip->AddEulerKeys("Head", head);
-    clip->AddEulerKeys("ArmL", armL);
-    clip->AddEulerKeys("ArmR", armR);
-    return clip;
-}
-
-struct CharacterModel {
-    GameObject* root = nullptr;
-    GameObject* body = nullptr; // the body box: its material is the model's skin
-    Transform* head = nullptr;
-    Transform* armR = nullptr;
-    Transform* torso = nullptr;
-};
-
-// A blocky figure whose boxes all share one skin material, so texturing the body box dresses
-// the whole model.
-CharacterModel BuildFigure(Scene& s, const std::string& name, const glm::vec3& at, float scale) {
-    CharacterModel m;
-    GameObject& root = MakeNode(s, name, nullptr, at);
-    root.transform().SetLocalScale(glm::vec3(scale));
-    // The figure faces +z, towards the camera, unturned.
-    m.root = &root;
-    Transform* t = &root.transform();
-    auto skin = std::make_shared<engine::Material>("Unlit", name + "Skin");
-    skin->SetMainTexture(Skin(1));
-    using content::BodyPart;
-    GameObject& bodyPivot = MakeNode(s, "Body", t, {0.0f, 1.2f, 0.0f});
-    m.torso = &bodyPivot.transform();
-    m.body = &SkinnedBox(s, "BodyBox", &bodyPivot.transform(), glm::vec3(0.0f), {0.5f, 0.7f, 0.3f}, BodyPart::Body,
-                         skin);
-    GameObject& head = MakeNode(s, "Head", t, {0.0f, 1.78f, 0.0f});
-    SkinnedBox(s, "HeadBox", &head.transform(), glm::vec3(0.0f), glm::vec3(0.36f), BodyPart::Head, skin);
-    m.head = &head.transform();
-    auto limb = [&](const char* limbName, const glm::vec3& pivot, const glm::vec3& centre, const glm::vec3& size,
-                    BodyPart part) {
-        GameObject& node = MakeNode(s, limbName, t, pivot);
-        SkinnedBox(s, std::string(limbName) + "Box", &node.transform(), centre, size, part, skin);
-        return &node.transform();
-    };
-    limb("ArmL", {-0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm);
-    m.armR = limb("ArmR", {0.34f, 1.5f, 0.0f}, {0.0f, -0.27f, 0.0f}, {0.16f, 0.55f, 0.16f}, BodyPart::Arm);
-    limb("LegL", {-0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, BodyPart::Leg);
-    limb("LegR", {0.13f, 0.85f, 0.0f}, {0.0f, -0.25f, 0.0f}, {0.2f, 0.5f, 0.2f}, BodyPart::Leg);
-    return m;
-}
-
-// An accessory model with a material of its own (the shop gives it the character's skin), hidden
-// until the shop switches it on.
-GameObject& Accessory(Scene& s, const std::string& name, Transform* parent, content::AccessoryKind kind) {
-    const content::AccessoryPlacement place = content::AccessoryPlace(kind);
-    GameObject& o = MakeNode(s, name, parent, place.position);
-    o.transform().SetLocalEulerAngles(place.eulerDegrees);
-    auto& r = o.AddComponent<engine::MeshRenderer>();
-    r.mesh = content::AccessoryMesh(kind);
-    r.materials.push_back(std::make_shared<engine::Material>("Unlit", name));
-    o.SetActive(false);
-    return o;
-}
-
-struct Accessories {
-    GameObject* kruk = nullptr;
-    GameObject* cap = nullptr;
-    GameObject* spectate = nullptr;
-};
-
-Accessories DressUp(Scene& s, const CharacterModel& m, const std::string& suffix) {
-    using content::AccessoryKind;
-    Accessories a;
-    a.kruk = &Accessory(s, "Kruk" + suffix, m.armR, AccessoryKind::Crook);
-    a.cap = &Accessory(s, "Cap" + suffix, m.head, AccessoryKind::Cap);
-    a.spectate = &Accessory(s, "Spectacles" + suffix, m.head, AccessoryKind::Glasses);
-    return a;
-}
-
 // What the builders hand on to later steps.
 struct BuildState {
     Menu* menu = nullptr;
-    CharacterModel shown;     // the turntable model: browsing view and selection
-    CharacterModel companion; // the second model, dressed when a selection is applied
-    Accessories browseAccessories;
-    Accessories selectedAccessories;
-    GameObject* hair = nullptr;
-    GameObject* sword = nullptr;
-    std::vector<std::shared_ptr<const engine::Texture>> skins;
+    MenuCharacterParts character;
     GameObject* missionsPanel = nullptr;
     std::array<engine::UiText*, CollectibleCatalogue::kCount> missionLabels{};
     GameObject* giftPanel = nullptr;
@@ -218,46 +97,7 @@ void BuildStage(Scene& s, BuildState& st) {
                 ColorFromName("MenuBuilding" + std::to_string(i)), ground);
     }
 
-    for (int n = 1; n <= ShopMenu::kCharacterCount; ++n)
-        st.skins.push_back(Skin(n));
-
-    // The turntable model: the character of the browsing view and of the selection.
-    st.shown = BuildFigure(s, "MenuCharacter", {0.0f, 0.2f, 0.0f}, 1.0f);
-    st.browseAccessories = DressUp(s, st.shown, "Menu");
-    st.hair = &Accessory(s, "Hair", st.shown.head, content::AccessoryKind::Hair);
-    // The sword keeps its own untextured material: the shop only shows and hides it.
-    st.sword = &Accessory(s, "Sword", st.shown.torso, content::AccessoryKind::Sword);
-
-    auto& anim = st.shown.root->AddComponent<engine::Animation>();
-    Pose rest;
-    Pose wave;
-    wave.armR = {0.0f, 0.0f, 150.0f};
-    wave.head = {0.0f, -15.0f, 0.0f};
-    Pose cheer;
-    cheer.armL = {0.0f, 0.0f, -160.0f};
-    cheer.armR = {0.0f, 0.0f, 160.0f};
-    cheer.bodyY = 1.28f;
-    Pose breathe;
-    breathe.bodyY = 1.23f;
-    auto idle = PoseClip("Idle", 2.0f, engine::WrapMode::Loop, {{0.0f, rest}, {1.0f, breathe}, {2.0f, rest}});
-    auto idle2 = PoseClip("Idle2", 1.6f, engine::WrapMode::ClampForever,
-                          {{0.0f, rest}, {0.4f, wave}, {0.8f, rest}, {1.2f, wave}, {1.6f, rest}});
-    auto select =
-        PoseClip("Select", 1.0f, engine::WrapMode::ClampForever, {{0.0f, rest}, {0.5f, cheer}, {1.0f, rest}});
-    anim.AddClip(idle);
-    anim.AddClip(idle2);
-    anim.AddClip(select);
-    anim.SetDefaultClip("Idle");
-    auto& manager = st.shown.root->AddComponent<AnimationManager>();
-    manager.isMenu = true;
-    manager.idleAnimation = {"Idle", 1.0f};
-    manager.idleAnimation2 = {"Idle2", 1.0f};
-    manager.selectAnimation = {"Select", 1.0f};
-    s.CreateObject("Turntable").AddComponent<CharRotate>().Player = st.shown.root;
-
-    // The second model, beside the first: it shows the selection only.
-    st.companion = BuildFigure(s, "MenuCharacterSelected", {1.9f, 0.0f, -0.8f}, 0.7f);
-    st.selectedAccessories = DressUp(s, st.companion, "");
+    st.character = BuildMenuCharacters(s);
 }
 
 void BuildMainPanel(Scene& s, Transform* c, BuildState& st) {
@@ -572,19 +412,19 @@ void BuildMeta(Scene& s, BuildState& st) {
     GameObject& shopObject = s.CreateObject("ShopMenu");
     auto& shop = shopObject.AddComponent<ShopMenu>();
     shop.noMenu = false;
-    shop.skins = st.skins;
-    shop.PlayerMesh = st.shown.root;
-    shop.PlayerMeshMenu = st.companion.root;
+    shop.skins = st.character.skins;
+    shop.PlayerMesh = st.character.shown;
+    shop.PlayerMeshMenu = st.character.companion;
     // The browsing view shows the turntable model, so its accessories hang there; the second
     // model wears the selection's.
-    shop.krukMenu = st.browseAccessories.kruk;
-    shop.capMenu = st.browseAccessories.cap;
-    shop.spectMenu = st.browseAccessories.spectate;
-    shop.kruk = st.selectedAccessories.kruk;
-    shop.cap = st.selectedAccessories.cap;
-    shop.spectate = st.selectedAccessories.spectate;
-    shop.hair = st.hair;
-    shop.sword = st.sword;
+    shop.krukMenu = st.character.browseAccessories.kruk;
+    shop.capMenu = st.character.browseAccessories.cap;
+    shop.spectMenu = st.character.browseAccessories.spectate;
+    shop.kruk = st.character.selectedAccessories.kruk;
+    shop.cap = st.character.selectedAccessories.cap;
+    shop.spectate = st.character.selectedAccessories.spectate;
+    shop.hair = st.character.hair;
+    shop.sword = st.character.sword;
     shop.SkinName = st.skinName;
     shop.price = st.price;
     shop.selectButtonText = st.selectButtonText;

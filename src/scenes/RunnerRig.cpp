@@ -25,6 +25,7 @@
 #include "platform/UiRect.h"
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
+#include "scenes/CharacterFigure.h"
 #include "scenes/RaycastMount.h"
 #include "scenes/RunAheadMount.h"
 #include "scenes/SceneKit.h"
@@ -41,19 +42,12 @@ using engine::GameObject;
 using engine::Scene;
 using engine::WrapMode;
 
-// --- The rig: an unscaled body pivot below the character, and the head, arms and legs as
-// pivots below the body, each with its box as a child. Limbs hang from the body so that they
-// stay on it whatever the body does (drop into a roll, lean into a turn, fall over); a limb
-// keyed apart from the body comes off it as soon as the body moves.
+// --- The rig: the shared character figure (see CharacterFigure.h) and what only the runner's
+// poses need.
 namespace rig {
-inline constexpr glm::vec3 kBody{0.0f, 1.2f, 0.0f}; // in the character's frame
-// In the body's frame: the head rests on the body's top face, the shoulders beside its top
-// corners, the hips under its bottom face.
-inline constexpr glm::vec3 kHead{0.0f, 0.53f, 0.0f};
-inline constexpr glm::vec3 kShoulder{0.34f, 0.3f, 0.0f};
-inline constexpr glm::vec3 kHip{0.13f, -0.35f, 0.0f};
-inline constexpr glm::vec3 kBodySize{0.5f, 0.7f, 0.3f};
-inline constexpr float kLegLength = 0.5f;
+using figure::kBody;
+using figure::kHead;
+using figure::kLegLength;
 // The seated body on the plane sits this high, which puts the plane where it flies.
 inline constexpr float kSeatedBodyY = 0.9f;
 inline constexpr glm::vec3 kPlaneUnderBody{0.0f, -0.3f, 0.0f};
@@ -201,15 +195,6 @@ GameObject& MeshObject(Scene& s, const std::string& name, engine::Transform* par
     return o;
 }
 
-// A limb pivot with its box, the box's faces reading `part` of the skin material `skin`.
-GameObject& MakeLimb(Scene& s, const char* name, engine::Transform* parent, const glm::vec3& pivot,
-                     const glm::vec3& boxCentre, const glm::vec3& size, content::BodyPart part,
-                     const std::shared_ptr<engine::Material>& skin) {
-    GameObject& node = MakeNode(s, name, parent, pivot);
-    MeshObject(s, std::string(name) + "Box", &node.transform(), boxCentre, content::BodyPartMesh(part, size), skin);
-    return node;
-}
-
 // An accessory of the runner, hidden until the run's dresser switches it on.
 GameObject& Accessory(Scene& s, const char* name, GameObject& node, content::AccessoryKind kind,
                       const std::shared_ptr<engine::Material>& m) {
@@ -315,25 +300,18 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     // Rig: every box shares one skin material, so texturing the body box dresses the whole
     // character. The accessories share one more; the dresser hands both the selected skin.
     using content::AccessoryKind;
-    using content::BodyPart;
     auto skin = std::make_shared<engine::Material>("WorldBend", "RunnerSkin");
     skin->SetMainTexture(content::SkinTexture(1));
     auto worn = std::make_shared<engine::Material>("WorldBend", "RunnerAccessory");
     // Bent with the track, or the character would slide against the floor it stands on.
     parts.bentMaterials = {skin, worn};
-    GameObject& body =
-        MakeLimb(s, "Body", t, rig::kBody, glm::vec3(0.0f), rig::kBodySize, BodyPart::Body, skin);
+    const CharacterFigure figure = BuildCharacterFigure(s, t, skin);
+    GameObject& body = *figure.body;
     engine::Transform* b = &body.transform();
-    GameObject& head =
-        MakeLimb(s, "Head", b, rig::kHead, glm::vec3(0.0f), glm::vec3(0.36f), BodyPart::Head, skin);
-    const glm::vec3 left(-1.0f, 1.0f, 1.0f);
-    const glm::vec3 armSize{0.16f, 0.55f, 0.16f}, legSize{0.2f, rig::kLegLength, 0.2f};
-    MakeLimb(s, "ArmL", b, rig::kShoulder * left, {0.0f, -0.27f, 0.0f}, armSize, BodyPart::Arm, skin);
-    GameObject& armR =
-        MakeLimb(s, "ArmR", b, rig::kShoulder, {0.0f, -0.27f, 0.0f}, armSize, BodyPart::Arm, skin);
-    GameObject& legL =
-        MakeLimb(s, "LegL", b, rig::kHip * left, {0.0f, -0.25f, 0.0f}, legSize, BodyPart::Leg, skin);
-    GameObject& legR = MakeLimb(s, "LegR", b, rig::kHip, {0.0f, -0.25f, 0.0f}, legSize, BodyPart::Leg, skin);
+    GameObject& head = *figure.head;
+    GameObject& armR = *figure.armR;
+    GameObject& legL = *figure.legL;
+    GameObject& legR = *figure.legR;
 
     // The dresser: applies the selected character's skin and accessories at the start of the run.
     GameObject& dresserObject = s.CreateObject("RunnerDresser");
@@ -342,7 +320,7 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     for (int n = 1; n <= ShopMenu::kCharacterCount; ++n) dresser.skins.push_back(content::SkinTexture(n));
     // The body's box, not its pivot: every box shares the skin material, and the pivot's tree
     // also holds the effects, whose material the chaser shares.
-    dresser.PlayerMesh = &body.transform().Find("BodyBox")->gameObject();
+    dresser.PlayerMesh = figure.bodyBox;
     dresser.kruk = &Accessory(s, "Kruk", armR, AccessoryKind::Crook, worn);
     dresser.cap = &Accessory(s, "Cap", head, AccessoryKind::Cap, worn);
     dresser.spectate = &Accessory(s, "Spectacles", head, AccessoryKind::Glasses, worn);

@@ -15,6 +15,7 @@
 #include "platform/CharacterController.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
+#include "scenes/FigureJoints.h"
 #include "scenes/RunSceneFixture.h"
 #include "scenes/RunnerRig.h"
 
@@ -23,37 +24,9 @@ using run_scene::Swipe;
 
 namespace {
 
-/// How far apart two parts may be drawn and still read as joined.
-constexpr float kJoined = 0.03f;
-
-/// The world points of a 5 x 5 x 5 grid over the mesh box of `part`'s renderer (faces, edges,
-/// corners and inside).
-std::vector<glm::vec3> GridOf(const GameObject& part) {
-    const Aabb box = part.GetComponent<MeshRenderer>()->mesh->bounds();
-    std::vector<glm::vec3> points;
-    for (int i = 0; i <= 4; ++i)
-        for (int j = 0; j <= 4; ++j)
-            for (int k = 0; k <= 4; ++k) {
-                const glm::vec3 f(static_cast<float>(i) / 4.0f, static_cast<float>(j) / 4.0f,
-                                  static_cast<float>(k) / 4.0f);
-                const glm::vec3 local = box.min + (box.max - box.min) * f;
-                points.push_back(glm::vec3(part.transform().localToWorld() * glm::vec4(local, 1.0f)));
-            }
-    return points;
-}
-
-/// An upper bound of the gap between the mesh boxes of `a` and `b` (0 when they overlap): the
-/// nearest of a's grid points to b's box, measured in b's frame.
-float Gap(const GameObject& a, const GameObject& b) {
-    const Aabb box = b.GetComponent<MeshRenderer>()->mesh->bounds();
-    const glm::mat4 toB = glm::inverse(b.transform().localToWorld());
-    float best = 1e9f;
-    for (const glm::vec3& p : GridOf(a)) {
-        const glm::vec3 q = glm::vec3(toB * glm::vec4(p, 1.0f));
-        best = std::min(best, glm::length(q - glm::clamp(q, box.min, box.max)));
-    }
-    return best;
-}
+using figure_joints::Gap;
+using figure_joints::GridOf;
+using figure_joints::kJoined;
 
 class RunnerRigTest : public run_scene::RunSceneFixture {
 protected:
