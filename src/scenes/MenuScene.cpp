@@ -1,9 +1,7 @@
 #include "scenes/MenuScene.h"
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "flow/AudiosManager.h"
 #include "flow/Menu.h"
@@ -14,7 +12,6 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
-#include "platform/UiButton.h"
 #include "platform/UiText.h"
 #include "scenes/MenuCharacter.h"
 #include "scenes/MenuUi.h"
@@ -89,15 +86,7 @@ void BuildSound(Scene& s, BuildState& st) {
     st.ui.menu->bAudio = &music;
 }
 
-void Walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
-    visit(o);
-    for (Transform* c : o.transform().children())
-        Walk(c->gameObject(), visit);
-}
-
 void BuildMeta(Scene& s, BuildState& st) {
-    Menu* menu = st.ui.menu;
-
     // Missions: on the missions window itself, so that its first frame (which pays finished
     // missions) waits for the window to be opened. Created first: its creation writes the
     // first-launch defaults.
@@ -136,37 +125,7 @@ void BuildMeta(Scene& s, BuildState& st) {
     shop.rewardInfo = st.ui.rewardInfo;
     shop.rewardButton = st.ui.rewardButton;
 
-    ShopMenu* sh = &shop;
-    st.ui.charactersButton->onClick = [menu, sh] {
-        sh->isMenuOn();
-        menu->mainPanel->SetActive(false);
-        menu->characterStore->SetActive(true);
-    };
-    const std::pair<const char*, std::function<void()>> shopButtons[] = {
-        {"isMenuOff",
-         [menu, sh] {
-             sh->isMenuOff();
-             menu->characterStore->SetActive(false);
-             menu->mainPanel->SetActive(true);
-         }},
-        {"lRow", [sh] { sh->lRow(); }},
-        {"rRow", [sh] { sh->rRow(); }},
-        {"BuyButton", [sh] { sh->BuyButton(); }},
-        {"SelectButton", [sh] { sh->SelectButton(); }},
-        {"RewardVideo", [sh] { sh->RewardVideo(); }},
-        {"GetCoins", [sh] { sh->GetCoins(); }},
-        {"ShowMore", [sh] { sh->ShowMore(); }},
-        {"ShowYS", [sh] { sh->ShowYS(); }},
-    };
-    if (GameObject* canvas = s.FindByName("Canvas")) {
-        Walk(*canvas, [&](GameObject& o) {
-            auto* b = o.GetComponent<engine::UiButton>();
-            if (!b || b->onClick) return;
-            for (const auto& [op, action] : shopButtons) {
-                if (b->operation == op) b->onClick = action;
-            }
-        });
-    }
+    WireMenuButtons(st.ui, shop);
 
     GameObject& hider = s.CreateObject("HideAfterCreation");
     hider.AddComponent<HideAfterCreation>().targets = {st.ui.missionsPanel};
