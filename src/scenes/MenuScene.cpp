@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/UiText.h"
+#include "scenes/HideAfterCreation.h"
 #include "scenes/MenuCharacter.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneError.h"
@@ -25,18 +26,6 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
-
-// Objects that must exist while the scene's creation entries run but start hidden: the
-// missions list writes the first-launch defaults at creation and pays on its first frame,
-// which must wait until the user opens its window. Runs after every other creation entry.
-class HideAfterCreation : public engine::Behaviour {
-public:
-    std::vector<GameObject*> targets;
-    void Awake() override {
-        for (GameObject* o : targets)
-            o->SetActive(false);
-    }
-};
 
 // What the builders hand on to later steps.
 struct BuildState {

@@ -1,4 +1,4 @@
-#include "scenes/RaycastMount.h"
+#include "runner/RaycastMount.h"
 
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
