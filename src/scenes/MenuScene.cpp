@@ -25,7 +25,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Scene;
-using engine::Transform;
 
 // What the builders hand on to later steps.
 struct BuildState {
