@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/PickupCounter.h"
 #include "app/ResidentMemory.h"
+#include "app/SavedData.h"
 #include "app/StateHash.h"
 #include "meta/ShopMenu.h"
 #include "platform/ClockFixed.h"
@@ -18,8 +19,6 @@
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/itemAbsorb.h"
 #include "platform/Audio.h"
-#include "platform/DataDir.h"
-#include "platform/DeviceIdSystem.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -27,8 +26,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
-#include "platform/SettingsStoreScope.h"
-#include "platform/SqliteSettingsStore.h"
+#include "platform/ServiceScope.h"
 #include "platform/Time.h"
 #include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
@@ -43,16 +41,18 @@ constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
 } // namespace
 
 struct HeadlessRun::Services {
-    // Declared so that they go in the right order: the scenes first, the store last.
-    std::unique_ptr<engine::SqliteSettingsStore> store;
-    std::unique_ptr<engine::SettingsStoreScope> storeScope;
-    std::unique_ptr<engine::DeviceIdSystem> device;
-    std::optional<std::string> previousDeviceId;
-    bool deviceIdExchanged = false;
+    // Declared so that they go in the right order: the scenes first, the saved data last, and
+    // each scope before the service it installed. A scope that was never started (Open failed
+    // first) puts nothing back, so the caller's own services stay installed.
+    std::unique_ptr<SavedData> saved;
     engine::RecordingAudioBackend audio;
+    std::optional<engine::ServiceScope<engine::AudioBackend>> audioScope;
     std::unique_ptr<engine::ClockFixed> clock;
+    std::optional<engine::ServiceScope<engine::Clock>> clockScope;
     std::unique_ptr<engine::DevHostActivity> host;
+    std::optional<engine::ServiceScope<engine::HostActivity>> hostScope;
     engine::RewardedVideoStandIn video;
+    std::optional<engine::ServiceScope<engine::RewardedVideo>> videoScope;
     engine::ScriptedInput input;
     engine::UiSystem ui;
     engine::UiPressScript presses;
@@ -68,13 +68,8 @@ HeadlessRun::HeadlessRun(Options options, SceneRegistrar registrar)
 
 HeadlessRun::~HeadlessRun() {
     if (!services_) return;
+    // The scenes go while the services they use are still installed.
     services_->scenes.UnloadAll();
-    engine::AudioBackend::SetCurrent(nullptr);
-    if (services_->clock) engine::Clock::SetCurrent(nullptr);
-    if (services_->host) engine::HostActivity::SetCurrent(nullptr);
-    engine::RewardedVideo::SetCurrent(nullptr);
-    engine::DeviceId::SetCurrent(nullptr);
-    if (services_->deviceIdExchanged) ProtectedPrefs::ExchangeDeviceId(std::move(services_->previousDeviceId));
     services_.reset();
 }
 
@@ -105,40 +100,18 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
     const int index = s.scenes.IndexOf(options_.scene);
     if (index < 0) return {2, "no scene named \"" + options_.scene + "\" in this build"};
 
-    const engine::DataDir::Result dir = engine::DataDir::Resolve(options_.dataDir);
     // A directory asked for by name must be usable; only the default may fall back to memory.
-    if (!dir.ok() && options_.dataDir) return {1, dir.error};
-    if (dir.ok()) {
-        dataDir_ = dir.path;
-        s.store = std::make_unique<engine::SqliteSettingsStore>(dir.path);
-        using State = engine::SqliteSettingsStore::State;
-        switch (s.store->OpenState()) {
-        case State::Recovered:
-            engine::Log::Error("saved data was damaged (" + s.store->Problem() + "); moved it to " +
-                               s.store->MovedAsidePath()->string() + " and started afresh");
-            break;
-        case State::MemoryOnly:
-            engine::Log::Error("saved data cannot be written (" + s.store->Problem() + "); this run keeps it in memory");
-            break;
-        default: break;
-        }
-        s.storeScope = std::make_unique<engine::SettingsStoreScope>(*s.store);
-        // The same device identity as the game and `blockrun prefs`, so the record names match.
-        s.device = std::make_unique<engine::DeviceIdSystem>(engine::DeviceIdSystem::Options{.dataDir = dir.path});
-        engine::DeviceId::SetCurrent(s.device.get());
-        s.previousDeviceId = ProtectedPrefs::ExchangeDeviceId(s.device->Identifier());
-        s.deviceIdExchanged = true;
-    } else {
-        // As in the window: the game goes on, with progress in the engine's in-memory store.
-        engine::Log::Error(dir.error + "; progress is kept for this session only");
-    }
-    engine::AudioBackend::SetCurrent(&s.audio);
+    SavedDataResult saved = OpenSavedData(options_.dataDir, NamedDataDir::MustBeUsable);
+    if (!saved.data) return {1, saved.error};
+    s.saved = std::move(saved.data);
+    dataDir_ = s.saved->dir();
+    s.audioScope.emplace(s.audio);
     if (options_.now) {
         s.clock = std::make_unique<engine::ClockFixed>(*engine::ClockFixed::Parse(*options_.now));
-        engine::Clock::SetCurrent(s.clock.get());
+        s.clockScope.emplace(*s.clock);
     }
     s.video.mode = engine::RewardedVideoStandIn::ParseMode(options_.video).value_or(engine::RewardedVideoStandIn::Mode::Ready);
-    engine::RewardedVideo::SetCurrent(&s.video);
+    s.videoScope.emplace(s.video);
     if (options_.devHost) {
         s.host = std::make_unique<engine::DevHostActivity>();
         // The host grants a coins reward by calling the menu shop back, as the real host does.
@@ -152,7 +125,7 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
                 }
             }
         };
-        engine::HostActivity::SetCurrent(s.host.get());
+        s.hostScope.emplace(*s.host);
     } else {
         engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");
     }
@@ -275,7 +248,7 @@ RunReport HeadlessRun::Report() const {
     r.firstDeathSeconds = firstDeathSeconds_;
     r.firstDeathDistance = firstDeathDistance_;
     r.restarts = restarts_;
-    if (services_ && services_->store) {
+    if (services_ && services_->saved && services_->saved->store()) {
         r.lives = ProtectedPrefs::GetInt("Potatos", 0);
         r.coinsSaved = ProtectedPrefs::GetInt("Coins", 0);
         r.highScore = ProtectedPrefs::GetFloat("HighScore", 0.0f);

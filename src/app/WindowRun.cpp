@@ -7,20 +7,17 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Options.h"
+#include "app/SavedData.h"
 #include "app/Timing.h"
 #include "flow/GameControll.h"
-#include "persistence/ProtectedPrefs.h"
 #include "platform/Audio.h"
-#include "platform/DataDir.h"
-#include "platform/DeviceIdSystem.h"
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RewardedVideoStandIn.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
-#include "platform/SettingsStoreScope.h"
-#include "platform/SqliteSettingsStore.h"
+#include "platform/ServiceScope.h"
 #include "platform/Time.h"
 #include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
@@ -63,35 +60,21 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     auto window = engine::sdl::Window::Create(windowOptions, &why);
     if (!window) return WindowResult::NoDisplay;
 
-    // Saved data: the same store and device identity as headless runs and `blockrun prefs`.
-    const engine::DataDir::Result dir = engine::DataDir::Resolve(options.dataDir);
-    std::unique_ptr<engine::SqliteSettingsStore> store;
-    std::unique_ptr<engine::SettingsStoreScope> storeScope;
-    std::unique_ptr<engine::DeviceIdSystem> device;
-    if (dir.ok()) {
-        store = std::make_unique<engine::SqliteSettingsStore>(dir.path);
-        storeScope = std::make_unique<engine::SettingsStoreScope>(*store);
-        device =
-            std::make_unique<engine::DeviceIdSystem>(engine::DeviceIdSystem::Options{.dataDir = dir.path});
-        engine::DeviceId::SetCurrent(device.get());
-        ProtectedPrefs::ExchangeDeviceId(device->Identifier());
-    } else {
-        engine::Log::Error(dir.error + "; progress is kept for this session only");
-    }
+    // Saved data: the same store and device identity as headless runs and `blockrun prefs`. The
+    // window plays on in memory even when the directory named with --data-dir is unusable.
+    const SavedDataResult saved = OpenSavedData(options.dataDir, NamedDataDir::MayFallBack);
 
+    // Each service's scope puts back what it replaced however this function returns.
     engine::sdl::MixerAudio audio;
-    if (audio.Open()) engine::AudioBackend::SetCurrent(&audio);
+    std::optional<engine::ServiceScope<engine::AudioBackend>> audioScope;
+    if (audio.Open()) audioScope.emplace(audio);
     engine::RewardedVideoStandIn video;
-    engine::RewardedVideo::SetCurrent(&video);
+    const engine::ServiceScope<engine::RewardedVideo> videoScope(video);
     engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");
 
     render::Renderer renderer;
     window->MakeCurrent();
-    if (!renderer.Init(&why)) {
-        engine::RewardedVideo::SetCurrent(nullptr);
-        engine::AudioBackend::SetCurrent(nullptr);
-        return WindowResult::Failed;
-    }
+    if (!renderer.Init(&why)) return WindowResult::Failed;
 
     engine::sdl::SdlInput input(window->handle());
     BotInput botInput(input);
@@ -161,9 +144,6 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
         }
         scenes.UnloadAll();
     }
-    engine::RewardedVideo::SetCurrent(nullptr);
-    engine::AudioBackend::SetCurrent(nullptr);
-    engine::DeviceId::SetCurrent(nullptr);
     return WindowResult::Played;
 }
 

@@ -18,6 +18,9 @@ AudioBackend* g_backend = nullptr;
 
 AudioBackend& AudioBackend::Current() { return g_backend ? *g_backend : DefaultBackend(); }
 void AudioBackend::SetCurrent(AudioBackend* backend) { g_backend = backend; }
+AudioBackend* AudioBackend::Installed() {
+    return g_backend;
+}
 
 // --- RecordingAudioBackend
 

@@ -42,6 +42,8 @@ public:
     static AudioBackend& Current();
     /// Installs `backend` (not owned); nullptr restores the default.
     static void SetCurrent(AudioBackend* backend);
+    /// The backend installed with SetCurrent, or null while the default is in use.
+    static AudioBackend* Installed();
 };
 
 /// Records every call and plays nothing; voices end after their clip's length of game time.

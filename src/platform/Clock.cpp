@@ -17,6 +17,10 @@ void Clock::SetCurrent(Clock* clock) {
     g_clock = clock;
 }
 
+Clock* Clock::Installed() {
+    return g_clock;
+}
+
 std::chrono::year_month_day Clock::DateOf(LocalDateTime time) {
     auto days = std::chrono::floor<std::chrono::days>(time);
     return std::chrono::year_month_day{std::chrono::sys_days{days.time_since_epoch()}};

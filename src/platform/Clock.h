@@ -21,6 +21,8 @@ public:
     /// Installs the clock the game uses (not owned; it must outlive its use); null restores the
     /// system clock.
     static void SetCurrent(Clock* clock);
+    /// The clock installed with SetCurrent, or null while the system clock is in use.
+    static Clock* Installed();
 
     /// The calendar date of a local time.
     static std::chrono::year_month_day DateOf(LocalDateTime time);

@@ -18,4 +18,8 @@ void DeviceId::SetCurrent(DeviceId* source) {
     g_current = source;
 }
 
+DeviceId* DeviceId::Installed() {
+    return g_current;
+}
+
 } // namespace engine

@@ -16,6 +16,8 @@ public:
     static DeviceId& Current();
     /// Installs the source the game uses (not owned); null restores the default.
     static void SetCurrent(DeviceId* source);
+    /// The source installed with SetCurrent, or null while the default is in use.
+    static DeviceId* Installed();
 };
 
 } // namespace engine

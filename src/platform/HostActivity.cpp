@@ -8,5 +8,8 @@ HostActivity* g_host = nullptr;
 
 HostActivity* HostActivity::Current() { return g_host; }
 void HostActivity::SetCurrent(HostActivity* host) { g_host = host; }
+HostActivity* HostActivity::Installed() {
+    return g_host;
+}
 
 } // namespace engine

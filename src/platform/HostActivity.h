@@ -25,6 +25,8 @@ public:
     static HostActivity* Current();
     /// Installs the host (not owned); nullptr removes it.
     static void SetCurrent(HostActivity* host);
+    /// The host installed with SetCurrent, or nullptr (the same as Current()).
+    static HostActivity* Installed();
 };
 
 } // namespace engine

@@ -17,4 +17,8 @@ void RewardedVideo::SetCurrent(RewardedVideo* service) {
     g_service = service;
 }
 
+RewardedVideo* RewardedVideo::Installed() {
+    return g_service;
+}
+
 } // namespace engine

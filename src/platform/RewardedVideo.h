@@ -28,6 +28,8 @@ public:
     static RewardedVideo& Current();
     /// Installs the service (not owned; it must outlive its use); null restores the stand-in.
     static void SetCurrent(RewardedVideo* service);
+    /// The service installed with SetCurrent, or null while the stand-in is in use.
+    static RewardedVideo* Installed();
 };
 
 } // namespace engine

@@ -1,21 +1,12 @@
 #pragma once
 // Installs a settings store as the current one for a scope (tests, the save-data command).
 
+#include "platform/ServiceScope.h"
 #include "platform/SettingsStore.h"
 
 namespace engine {
 
-class SettingsStoreScope {
-public:
-    /// Makes `store` the current store until this object goes.
-    explicit SettingsStoreScope(SettingsStore& store);
-    /// Restores the store that was current before.
-    ~SettingsStoreScope();
-    SettingsStoreScope(const SettingsStoreScope&) = delete;
-    SettingsStoreScope& operator=(const SettingsStoreScope&) = delete;
-
-private:
-    SettingsStore* previous_;
-};
+/// Makes a store the current one until the scope ends, then restores the one installed before.
+using SettingsStoreScope = ServiceScope<SettingsStore>;
 
 } // namespace engine

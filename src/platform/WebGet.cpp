@@ -28,6 +28,10 @@ void WebGet::SetCurrent(WebGet* service) {
     g_service = service;
 }
 
+WebGet* WebGet::Installed() {
+    return g_service;
+}
+
 std::optional<std::string> WebGet::BuildUrl(std::string_view scheme, std::string_view host,
                                             std::string_view path, const WebQuery& query,
                                             std::string* error) {

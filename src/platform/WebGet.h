@@ -39,6 +39,8 @@ public:
     static WebGet& Current();
     /// Installs the service (not owned; it must outlive its use); null restores libcurl.
     static void SetCurrent(WebGet* service);
+    /// The service installed with SetCurrent, or null while libcurl is in use.
+    static WebGet* Installed();
 
     /// The address `scheme://host/path?k1=v1&k2=v2`, every query value percent-escaped, built by
     /// libcurl's URL API; `host` may end in ":port". nullopt (and `error` set when given) for a scheme other

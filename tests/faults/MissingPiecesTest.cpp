@@ -33,6 +33,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/ServiceScope.h"
 #include "platform/UiSystem.h"
 #include "platform/sdl/MixerAudio.h"
 #include "runner/Controller.h"
@@ -254,7 +255,7 @@ TEST_F(NoAudioDeviceTest, TheMixerFallsBackToSilenceSaysSoAndTheMenuPlaysItsSoun
     EXPECT_TRUE(Contains(said, "no sound will be heard")) << said;
 
     // The menu's music and a button's sound go through the silent device without a fault.
-    engine::AudioBackend::SetCurrent(&mixer);
+    const engine::ServiceScope<engine::AudioBackend> mixerScope(mixer);
     scenes::RegisterScenes(scenes);
     scenes.LoadNow(scenes::kMenuSceneIndex);
     Step(5);
@@ -273,7 +274,6 @@ TEST_F(NoAudioDeviceTest, TheMixerFallsBackToSilenceSaysSoAndTheMenuPlaysItsSoun
     EXPECT_EQ(log.Count("AudiosManager on \"Sound\": no sound named \"NoSuchSound\""), 1) << Joined(log);
     EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1) << Joined(log);
     scenes.UnloadAll();
-    engine::AudioBackend::SetCurrent(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

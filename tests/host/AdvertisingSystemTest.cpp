@@ -9,6 +9,7 @@
 #include "host/AdvertisingSystem.h"
 #include "platform/HostActivity.h"
 #include "platform/Log.h"
+#include "platform/ServiceScope.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ const Row kRows[] = {
 
 TEST(AdvertisingSystem, EachOperationLogsThenCallsItsHostMethod) {
     RecordingHost host;
-    engine::HostActivity::SetCurrent(&host);
+    const engine::ServiceScope<engine::HostActivity> hostScope(host);
     for (const Row& r : kRows) {
         engine::LogCapture log;
         host.calls.clear();
@@ -73,11 +74,10 @@ TEST(AdvertisingSystem, EachOperationLogsThenCallsItsHostMethod) {
     EXPECT_EQ(*host.calls[0].argument, "coins");
     AdvertisingSystem::ADShowNative();
     EXPECT_FALSE(host.calls[1].argument.has_value()); // no argument at all, not an empty one
-    engine::HostActivity::SetCurrent(nullptr);
 }
 
 TEST(AdvertisingSystem, WithoutAHostOrWithAFailingOneEveryCallLogsAndReturns) {
-    engine::HostActivity::SetCurrent(nullptr);
+    ASSERT_EQ(engine::HostActivity::Current(), nullptr);
     {
         engine::LogCapture log;
         for (const Row& r : kRows) r.op();
@@ -86,7 +86,7 @@ TEST(AdvertisingSystem, WithoutAHostOrWithAFailingOneEveryCallLogsAndReturns) {
     }
     RecordingHost host;
     host.failing = {"ADShowPop", "ADShowAward"};
-    engine::HostActivity::SetCurrent(&host);
+    const engine::ServiceScope<engine::HostActivity> hostScope(host);
     engine::LogCapture log;
     AdvertisingSystem::ADShowPop();
     AdvertisingSystem::ADShowAward("fuhuo");
@@ -94,7 +94,6 @@ TEST(AdvertisingSystem, WithoutAHostOrWithAFailingOneEveryCallLogsAndReturns) {
     EXPECT_EQ(host.calls.size(), 3u);
     EXPECT_EQ(log.Count("ADShowAward:fuhuo"), 1);
     EXPECT_EQ(log.lines().size(), 3u); // nothing beyond the operations' own lines
-    engine::HostActivity::SetCurrent(nullptr);
 }
 
 } // namespace

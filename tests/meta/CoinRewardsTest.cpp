@@ -6,6 +6,7 @@
 
 #include "MetaFixture.h"
 #include "platform/Random.h"
+#include "platform/ServiceScope.h"
 #include "platform/UiSystem.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(CoinRewardsTest, WatchedVideoIsPaidWhenItEndsAndAnnouncedFromOneSevenToFo
 
 TEST_F(CoinRewardsTest, PrizeOfAVideoEndingAfterTheMenuWasLeftIsStillPaid) {
     HeldVideo held;
-    engine::RewardedVideo::SetCurrent(&held);
+    const engine::ServiceScope<engine::RewardedVideo> heldScope(held);
     shop->RewardVideo();
     ASSERT_TRUE(held.held);
     Run(); // the menu's shop is gone
@@ -113,7 +114,6 @@ TEST_F(CoinRewardsTest, PrizeOfAVideoEndingAfterTheMenuWasLeftIsStillPaid) {
     EXPECT_EQ(Get("Coins"), 2500);
     held.held(engine::ShowResult::Skipped); // nothing to do, nothing to crash on
     EXPECT_EQ(Get("Coins"), 2500);
-    engine::RewardedVideo::SetCurrent(&video);
 }
 
 TEST_F(CoinRewardsTest, SkippedFailedAndNotReadyVideosPayNothing) {

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/ClockFixed.h"
 #include "platform/ClockSystem.h"
+#include "platform/ServiceScope.h"
 
 namespace {
 
@@ -72,10 +73,11 @@ TEST(ClockTest, SystemClockShowsTheLocalTimeOfTz) {
 
 TEST(ClockTest, CurrentIsTheInstalledClockUntilRemoved) {
     ClockFixed fixed(*ClockFixed::At(2026, 1, 1, 0, 0, 30));
-    Clock::SetCurrent(&fixed);
-    fixed.Advance(-seconds{31});
-    EXPECT_EQ(Clock::DateOf(Clock::Current().Now()), year{2025} / December / 31);
-    Clock::SetCurrent(nullptr);
+    {
+        engine::ServiceScope<Clock> scope(fixed);
+        fixed.Advance(-seconds{31});
+        EXPECT_EQ(Clock::DateOf(Clock::Current().Now()), year{2025} / December / 31);
+    }
     EXPECT_NE(&Clock::Current(), &fixed);
     EXPECT_GE(Clock::DateOf(Clock::Current().Now()).year(), year{2024});
 }

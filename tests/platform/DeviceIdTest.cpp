@@ -3,6 +3,7 @@
 #include "platform/DeviceIdFixed.h"
 #include "platform/DeviceIdSystem.h"
 #include "platform/Log.h"
+#include "platform/ServiceScope.h"
 
 #include <gtest/gtest.h>
 
@@ -96,9 +97,10 @@ TEST_F(DeviceIdTest, NoPlaceToKeepItSaysSo) {
 
 TEST(DeviceIdCurrent, InstalledSourceIsUsedUntilRemoved) {
     engine::DeviceIdFixed fixed("fixed-id");
-    engine::DeviceId::SetCurrent(&fixed);
-    EXPECT_EQ(engine::DeviceId::Current().Identifier(), "fixed-id");
-    engine::DeviceId::SetCurrent(nullptr);
+    {
+        engine::ServiceScope<engine::DeviceId> scope(fixed);
+        EXPECT_EQ(engine::DeviceId::Current().Identifier(), "fixed-id");
+    }
     EXPECT_NE(&engine::DeviceId::Current(), &fixed);
 }
 

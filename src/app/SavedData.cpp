@@ -1,0 +1,37 @@
+#include "app/SavedData.h"
+
+#include "persistence/ProtectedPrefs.h"
+#include "platform/DataDir.h"
+#include "platform/DeviceIdSystem.h"
+#include "platform/Log.h"
+#include "platform/SqliteSettingsStore.h"
+
+namespace app {
+
+SavedData::~SavedData() {
+    if (recordIdExchanged_) ProtectedPrefs::ExchangeDeviceId(std::move(previousRecordId_));
+}
+
+SavedDataResult OpenSavedData(const std::optional<std::filesystem::path>& dataDir, NamedDataDir named) {
+    const engine::DataDir::Result dir = engine::DataDir::Resolve(dataDir);
+    if (!dir.ok() && dataDir && named == NamedDataDir::MustBeUsable) return {nullptr, dir.error};
+    std::unique_ptr<SavedData> saved = std::unique_ptr<SavedData>(new SavedData());
+    if (!dir.ok()) {
+        // The game goes on, with progress in the engine's in-memory store.
+        engine::Log::Error(dir.error + "; progress is kept for this session only");
+        return {std::move(saved), {}};
+    }
+    SavedData& s = *saved;
+    s.dir_ = dir.path;
+    s.store_ = std::make_unique<engine::SqliteSettingsStore>(dir.path);
+    s.storeScope_.emplace(*s.store_);
+    // The same device identity as `blockrun prefs`, so the record names match.
+    s.device_ =
+        std::make_unique<engine::DeviceIdSystem>(engine::DeviceIdSystem::Options{.dataDir = dir.path});
+    s.deviceScope_.emplace(*s.device_);
+    s.previousRecordId_ = ProtectedPrefs::ExchangeDeviceId(s.device_->Identifier());
+    s.recordIdExchanged_ = true;
+    return {std::move(saved), {}};
+}
+
+} // namespace app
