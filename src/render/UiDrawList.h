@@ -55,8 +55,8 @@ public:
 class UiDrawList {
 public:
     /// Replaces the list with the triangles of `items` (reference rectangles, scaled by `scale`
-    /// to pixels). Widgets with no alpha, an empty fill or no text add nothing and ask `source`
-    /// for nothing.
+    /// to pixels). Widgets with no alpha and images with nothing filled ask `source` for nothing;
+    /// a bar filled to an empty rectangle or a text the source does not render adds nothing.
     void Build(const std::vector<engine::UiDrawItem>& items, float scale, UiTextureSource& source);
     /// Empties the list, keeping its memory.
     void Clear();
