@@ -9,10 +9,9 @@
 #include <string>
 #include <tuple>
 
-namespace render {
+#include "render/TextLayout.h"
 
-/// How the lines of a multi-line text line up with each other.
-enum class TextLineAlign { Left, Center, Right };
+namespace render {
 
 class TextCache {
 public:
