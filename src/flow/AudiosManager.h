@@ -19,6 +19,10 @@ struct SoundGroup {
     float volume = 0.75f;
 };
 
+namespace engine {
+class SceneDataCheck;
+} // namespace engine
+
 class AudiosManager : public engine::Behaviour {
 public:
     /// The manager that most recently began its first frame; null when none is alive.
@@ -45,6 +49,9 @@ public:
     /// The saved "Mute" value as read on the first frame.
     std::int32_t svalue = 0;
 
+    /// Scene data: the music source and a clip for each sound the scene plays (the menu's button
+    /// sound, else all).
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -15,6 +15,7 @@
 namespace engine {
 class CharacterController;
 class GameObject;
+class SceneDataCheck;
 } // namespace engine
 
 class Controller : public engine::Behaviour {
@@ -61,6 +62,9 @@ public:
     engine::GameObject* shieldEffect = nullptr; ///< revive-shield effect
 
     // --- Entry points.
+    /// Scene data: the character motion, the "ShadowPlane" child and every object field, with the
+    /// ray origin below the character.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

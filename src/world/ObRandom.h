@@ -22,6 +22,10 @@
 #include "platform/Behaviour.h"
 #include "platform/ObjectId.h"
 
+namespace engine {
+class SceneDataCheck;
+} // namespace engine
+
 class ObRandom : public engine::Behaviour {
 public:
     /// Air coins are shown only on blocks farther than this from the character...
@@ -45,9 +49,8 @@ public:
     /// The character's object (tag "Player"), found on the block's first frame.
     engine::ObjectId tPlayer;
 
-    /// What in this block's scene data breaks a requirement (no coin line), naming the object;
-    /// empty when the data is sound. Scene builders stop the build with this text.
-    std::string CheckSceneData() const;
+    /// Scene data: at least one coin line and the air coins.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
 
     /// First frame: finds the character, shows one coin line and maybe one power-up.
     void Start() override;
