@@ -19,10 +19,6 @@ struct SoundGroup {
     float volume = 0.75f;
 };
 
-namespace engine {
-class SceneDataCheck;
-} // namespace engine
-
 class AudiosManager : public engine::Behaviour {
 public:
     /// The manager that most recently began its first frame; null when none is alive.

@@ -11,7 +11,6 @@
 
 namespace engine {
 class GameObject;
-class SceneDataCheck;
 class UiImage;
 class UiText;
 } // namespace engine

@@ -20,7 +20,6 @@
 
 namespace engine {
 class GameObject;
-class SceneDataCheck;
 class UiText;
 } // namespace engine
 

@@ -18,7 +18,6 @@
 
 namespace engine {
 class GameObject;
-class SceneDataCheck;
 class Texture;
 class UiText;
 } // namespace engine

@@ -19,7 +19,6 @@ namespace engine {
 class Collider;
 class GameObject;
 class Material;
-class SceneDataCheck;
 class Texture;
 class UiImage;
 class UiText;

@@ -38,6 +38,7 @@ public:
 
     /// The problems, in the order found.
     const std::vector<std::string>& problems() const { return problems_; }
+    /// No problem was found.
     bool empty() const { return problems_.empty(); }
 
 private:

@@ -14,7 +14,6 @@
 namespace engine {
 class Animation;
 class CharacterController;
-class SceneDataCheck;
 } // namespace engine
 
 /// One clip of the character and the playback speed given to it.

@@ -7,7 +7,6 @@
 
 namespace engine {
 class GameObject;
-class SceneDataCheck;
 } // namespace engine
 
 class CharRotate : public engine::Behaviour {

@@ -15,7 +15,6 @@
 namespace engine {
 class CharacterController;
 class GameObject;
-class SceneDataCheck;
 } // namespace engine
 
 class Controller : public engine::Behaviour {

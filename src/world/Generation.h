@@ -15,10 +15,6 @@
 #include "platform/ObjectId.h"
 #include "platform/Prefab.h"
 
-namespace engine {
-class SceneDataCheck;
-} // namespace engine
-
 class Generation : public engine::Behaviour {
 public:
     /// Building blocks laid at the start of a run.

@@ -22,10 +22,6 @@
 #include "platform/Behaviour.h"
 #include "platform/ObjectId.h"
 
-namespace engine {
-class SceneDataCheck;
-} // namespace engine
-
 class ObRandom : public engine::Behaviour {
 public:
     /// Air coins are shown only on blocks farther than this from the character...

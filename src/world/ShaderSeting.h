@@ -12,7 +12,6 @@
 
 namespace engine {
 class Material;
-class SceneDataCheck;
 } // namespace engine
 
 class ShaderSeting : public engine::Behaviour {

@@ -12,7 +12,6 @@ namespace engine {
 class Animation;
 class GameObject;
 class MeshRenderer;
-class SceneDataCheck;
 } // namespace engine
 
 class ZombieController : public engine::Behaviour {
