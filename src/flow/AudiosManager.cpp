@@ -1,12 +1,15 @@
 #include "flow/AudiosManager.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 
 #include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/SceneDataCheck.h"
 #include "runner/Controller.h"
 
 namespace {
@@ -85,4 +88,22 @@ void AudiosManager::Update() {
 void AudiosManager::OnDestroy() {
     // A manager of an unloaded scene must not stay reachable.
     if (instance == this) instance = nullptr;
+}
+
+void AudiosManager::CheckSceneData(engine::SceneDataCheck& out) const {
+    const engine::GameObject& self = gameObject();
+    if (!sourcebg) out.NotSet(self, "AudiosManager", "sourcebg");
+    // The menu plays only the button sound; the run plays them all.
+    static constexpr const char* kRunSounds[] = {"Swipe", "Hit",  "Jump", "Zomb", "Coin",
+                                                 "Power", "Life", "Item", "Push"};
+    static constexpr const char* kMenuSounds[] = {"Push"};
+    const std::span<const char* const> names =
+        isMainMenu ? std::span<const char* const>(kMenuSounds) : std::span<const char* const>(kRunSounds);
+    for (const char* name : names) {
+        const auto i = static_cast<std::size_t>(FindSound(name));
+        if (i >= musicClips.size())
+            out.Add(self, "no sound named \"" + std::string(name) + "\"");
+        else if (!musicClips[i].audioClip)
+            out.Add(self, "sound \"" + std::string(name) + "\" has no clip");
+    }
 }

@@ -45,6 +45,9 @@ public:
     /// The saved "Mute" value as read on the first frame.
     std::int32_t svalue = 0;
 
+    /// Scene data: the music source and a clip for each sound the scene plays (the menu's button
+    /// sound, else all).
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "host/AdvertisingSystem.h"
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/itemAbsorb.h"
 #include "platform/GameObject.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/UiImage.h"
@@ -169,4 +171,27 @@ engine::Task GameControll::GameOver() {
     if (dist > ProtectedPrefs::GetFloat("HighScore")) ProtectedPrefs::SetFloat("HighScore", dist);
     SetText(goBScore, ScoreText(ProtectedPrefs::HasKey("HighScore") ? ProtectedPrefs::GetFloat("HighScore") : dist, 1));
     co_await engine::NextFrame{};
+}
+
+void GameControll::CheckSceneData(engine::SceneDataCheck& out) const {
+    const engine::GameObject& self = gameObject();
+    const std::pair<const char*, const void*> refs[] = {{"coine", coine},
+                                                        {"distance", distance},
+                                                        {"potatoCount", potatoCount},
+                                                        {"goCoin", goCoin},
+                                                        {"goScore", goScore},
+                                                        {"goBScore", goBScore},
+                                                        {"MainMenuPanel", MainMenuPanel},
+                                                        {"GameOverPanel", GameOverPanel},
+                                                        {"powerPanel", powerPanel},
+                                                        {"SaveLifePanel", SaveLifePanel},
+                                                        {"saveButton", saveButton}};
+    for (const auto& [field, ptr] : refs) {
+        if (!ptr) out.NotSet(self, "GameControll", field);
+    }
+    for (std::size_t i = 0; i < starsRate.size(); ++i) {
+        if (!starsRate[i]) out.NotSet(self, "GameControll", "starsRate[" + std::to_string(i) + "]");
+    }
+    if (saveButton && !saveButton->GetComponent<engine::UiImage>())
+        out.Add(*saveButton, "the revive button has no image");
 }

@@ -41,6 +41,8 @@ public:
     std::array<engine::GameObject*, 3> starsRate{}; ///< the three stars of the game-over panel
 
     // --- Entry points.
+    /// Scene data: every panel, text and star field, and a revive button with an image.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     void Start() override;
     void Update() override;
 

@@ -3,12 +3,14 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "persistence/ProtectedPrefs.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/SceneManager.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
@@ -170,4 +172,37 @@ std::int32_t Menu::ShowLevel(std::string_view key, engine::UiImage* bar, engine:
         if (label) label->text = kPriceLabel[i];
     }
     return level;
+}
+
+void Menu::CheckSceneData(engine::SceneDataCheck& out) const {
+    const engine::GameObject& self = gameObject();
+    const std::pair<const char*, const void*> refs[] = {{"mainPanel", mainPanel},
+                                                        {"quitPanel", quitPanel},
+                                                        {"achivementPanel", achivementPanel},
+                                                        {"storeWindow", storeWindow},
+                                                        {"characterStore", characterStore},
+                                                        {"bAudio", bAudio},
+                                                        {"uMuteBtn", uMuteBtn},
+                                                        {"muteBtn", muteBtn},
+                                                        {"coins", coins},
+                                                        {"playButton", playButton},
+                                                        {"backgroundBar", backgroundBar},
+                                                        {"lineBar", lineBar},
+                                                        {"progressText", progressText},
+                                                        {"magnetP", magnetP},
+                                                        {"ShouseP", ShouseP},
+                                                        {"KoverP", KoverP},
+                                                        {"dcP", dcP},
+                                                        {"tMagnit", tMagnit},
+                                                        {"tShouses", tShouses},
+                                                        {"tKover", tKover},
+                                                        {"tdoublecoin", tdoublecoin},
+                                                        {"ADPlane", ADPlane}};
+    for (const auto& [field, ptr] : refs) {
+        if (!ptr) out.NotSet(self, "Menu", field);
+    }
+    if (lineBar && lineBar->fillMethod == engine::UiFillMethod::None)
+        out.Add(lineBar->gameObject(), "the loading bar's image has no fill method");
+    if (playButton && backgroundBar && backgroundBar->transform().IsChildOf(playButton->transform()))
+        out.Add(*backgroundBar, "the loading bar must not sit below the play button it replaces");
 }

@@ -102,6 +102,9 @@ public:
     /// The loading sequence is running (Play was pressed).
     bool loading() const { return loading_; }
 
+    /// Scene data: every panel, button and text field, and a loading bar that fills and does not
+    /// sit below the play button.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

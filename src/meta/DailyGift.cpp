@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/LocalDate.h"
 #include "platform/Log.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/UiText.h"
 #include "platform/WebGet.h"
 
@@ -175,4 +176,9 @@ void DailyGift::Start() {
     GetGift();
     std::int32_t d = ProtectedPrefs::GetInt("DaysCount");
     if (d >= 1 && d <= 5 && giftText) giftText->text = GiftMessage(d - 1);
+}
+
+void DailyGift::CheckSceneData(engine::SceneDataCheck& out) const {
+    if (!giftText) out.NotSet(gameObject(), "DailyGift", "giftText");
+    if (!giftProgress) out.NotSet(gameObject(), "DailyGift", "giftProgress");
 }

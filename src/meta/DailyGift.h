@@ -82,6 +82,8 @@ public:
     /// nullopt when the answer holds none.
     static std::optional<engine::LocalDateTime> ParseOnlineTime(const std::string& body);
 
+    /// Scene data: its text and progress fields.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     /// Creation: loads the ladder and decides whether a gift is due today.
     void Awake() override;
     /// First frame: gives the gift and sets the message.

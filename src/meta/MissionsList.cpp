@@ -5,6 +5,7 @@
 
 #include "meta/CoinTotal.h"
 #include "persistence/ProtectedPrefs.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/UiText.h"
 
 std::array<engine::UiText**, CollectibleCatalogue::kCount> MissionsList::Labels() {
@@ -55,5 +56,15 @@ void MissionsList::Start() {
         } else if (label) {
             label->text = std::to_string(count) + " / " + std::to_string(row.target);
         }
+    }
+}
+
+void MissionsList::CheckSceneData(engine::SceneDataCheck& out) const {
+    // Labels() hands the fields out for filling; here they are only read.
+    const auto labels = const_cast<MissionsList&>(*this).Labels();
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!*labels[i])
+            out.Add(gameObject(), "MissionsList label of \"" +
+                                      std::string(CollectibleCatalogue::Rows()[i].tag) + "\" is not set");
     }
 }

@@ -46,6 +46,8 @@ public:
     /// for scene builders that fill them in a loop.
     std::array<engine::UiText**, CollectibleCatalogue::kCount> Labels();
 
+    /// Scene data: a label for each catalogue row.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     /// Creation: the first-launch defaults, written only while "Pigs" is missing.
     void Awake() override;
     /// First frame: every label, and the reward of every finished, unpaid mission.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "flow/AudiosManager.h"
 #include "host/AdvertisingSystem.h"
@@ -14,6 +17,7 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Random.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/Texture.h"
 #include "platform/UiText.h"
 
@@ -310,4 +314,40 @@ void ShopMenu::ShowMore() {
 
 void ShopMenu::ShowYS() {
     AdvertisingSystem::YinSiZhengCe();
+}
+
+void ShopMenu::CheckSceneData(engine::SceneDataCheck& out) const {
+    const engine::GameObject& self = gameObject();
+    if (skins.size() != static_cast<std::size_t>(kCharacterCount))
+        out.Add(self, "ShopMenu.skins holds " + std::to_string(skins.size()) + " textures, not " +
+                          std::to_string(kCharacterCount));
+    for (std::size_t i = 0; i < skins.size(); ++i) {
+        if (!skins[i]) out.Add(self, "ShopMenu.skins[" + std::to_string(i) + "] is empty");
+    }
+    // Dressing the run's character (noMenu) uses the worn model and its accessories only; the
+    // store also shows the menu model and its own widgets.
+    std::vector<std::pair<const char*, const void*>> refs = {
+        {"PlayerMesh", PlayerMesh}, {"kruk", kruk}, {"cap", cap},
+        {"spectate", spectate},     {"hair", hair}, {"sword", sword}};
+    if (!noMenu) {
+        refs.insert(refs.end(), {{"PlayerMeshMenu", PlayerMeshMenu},
+                                 {"krukMenu", krukMenu},
+                                 {"capMenu", capMenu},
+                                 {"spectMenu", spectMenu},
+                                 {"SkinName", SkinName},
+                                 {"price", price},
+                                 {"selectButtonText", selectButtonText},
+                                 {"buyBtn", buyBtn},
+                                 {"selectBtn", selectBtn},
+                                 {"rewardWindow", rewardWindow},
+                                 {"rewardInfo", rewardInfo},
+                                 {"rewardButton", rewardButton}});
+    }
+    for (const auto& [field, ptr] : refs) {
+        if (!ptr) out.NotSet(self, "ShopMenu", field);
+    }
+    for (const engine::GameObject* model : {PlayerMesh, noMenu ? nullptr : PlayerMeshMenu}) {
+        if (model && !model->GetComponentInChildren<engine::MeshRenderer>())
+            out.Add(*model, "a character model without a renderer cannot be dressed");
+    }
 }

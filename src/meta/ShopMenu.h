@@ -118,6 +118,9 @@ public:
     /// does, also when the shop is gone by the time the video ends).
     static int PayVideoPrize();
 
+    /// Scene data: the skins, the worn model and accessories, and in the store the menu model and
+    /// its widgets.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     void Start() override;
     void Update() override;
 

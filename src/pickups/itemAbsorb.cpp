@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "flow/AudiosManager.h"
 #include "flow/GameControll.h"
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Scene.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/Sprite.h"
 #include "platform/Time.h"
 #include "platform/UiImage.h"
@@ -305,4 +307,35 @@ engine::Task itemAbsorb::GetAchievement(std::int32_t id) {
     AudiosManager::Play("Push");
     co_await engine::WaitSeconds{5.0f};
     if (infoWindow) infoWindow->SetActive(false);
+}
+
+void itemAbsorb::CheckSceneData(engine::SceneDataCheck& out) const {
+    const engine::GameObject& self = gameObject();
+    const std::pair<const char*, const engine::Prefab*> prefabs[] = {{"prefCoinDie", &prefCoinDie},
+                                                                     {"preftapDie", &preftapDie},
+                                                                     {"prefdoubleDie", &prefdoubleDie},
+                                                                     {"prefmagnetDie", &prefmagnetDie},
+                                                                     {"pwEntry", &pwEntry},
+                                                                     {"itemEffectObject", &itemEffectObject}};
+    for (const auto& [field, prefab] : prefabs) {
+        if (!prefab->valid()) out.Add(self, std::string("itemAbsorb.") + field + " has no template");
+    }
+    if (pwEntry.valid()) {
+        engine::Scene scratch("check", -1); // never started: the entry is only looked at
+        engine::GameObject& entry = pwEntry.Build(scratch);
+        for (const char* child : {"Icon2", "Icon"}) {
+            engine::Transform* c = entry.transform().Find(child);
+            if (!c || !c->gameObject().GetComponent<engine::UiImage>())
+                out.Add(self, "itemAbsorb.pwEntry " + engine::SceneDataCheck::Quote(entry.name()) +
+                                  " has no child \"" + child + "\" with an image");
+        }
+    }
+    for (std::string_view field : TextureFieldNames()) {
+        const auto* tex = TextureField(field);
+        if (!tex || !*tex) out.Add(self, "itemAbsorb." + std::string(field) + " has no texture");
+    }
+    if (!itemEffectMaterial) out.NotSet(self, "itemAbsorb", "itemEffectMaterial");
+    if (!pwList) out.NotSet(self, "itemAbsorb", "pwList");
+    if (!infoWindow || !infoImage || !infoText)
+        out.Add(self, "itemAbsorb's pop-up window (infoWindow, infoImage, infoText) is not set");
 }

@@ -91,6 +91,9 @@ public:
     engine::UiText* infoText = nullptr;
 
     // --- Entry points.
+    /// Scene data: every template, texture and pop-up field, and a power-up entry with its two icon
+    /// images.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     /// First frame of the run: double coins off.
     void Start() override;
     /// A contact begins with `items`: the pickup of the object's tag.

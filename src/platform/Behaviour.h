@@ -14,6 +14,7 @@
 namespace engine {
 
 class Collider;
+class SceneDataCheck;
 
 class Behaviour : public Component {
 public:
@@ -36,6 +37,12 @@ public:
     virtual void LateUpdate() {}
     /// The object is being destroyed (end of frame or scene unload).
     virtual void OnDestroy() {}
+
+    // --- Scene data.
+    /// Adds to `out` each requirement of this behaviour's fields that the built scene data
+    /// breaks (naming the object at fault). Scene builds call it on every behaviour, active or
+    /// not, before the scene goes live; it must leave the scene as it found it.
+    virtual void CheckSceneData(SceneDataCheck& out) const { (void)out; }
 
     // --- Timed sequences and delayed calls.
     /// Keeps a running sequence; its first step has already run when the coroutine was called.

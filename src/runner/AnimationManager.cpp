@@ -5,6 +5,7 @@
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/SceneDataCheck.h"
 #include "runner/Controller.h"
 
 void AnimationManager::Start() {
@@ -17,14 +18,7 @@ void AnimationManager::Start() {
     }
     // Report absent clips once here; the routines then skip them quietly instead of logging
     // every frame. Empty names are sets this scene does not use (the menu has no run clips).
-    const AnimationSet* sets[] = {
-        &idleAnimation,      &idleAnimation2,     &selectAnimation,   &runAnimation,        &turnLeftAnimation,
-        &turnRightAnimation, &rollAnimation,      &jumpStartAnimation, &jumpStartAnimation2, &jumpLoopAnimation,
-        &jumpEndAnimation,   &flyAnimation,       &flyUpAnimation,    &flyLeftAnimation,    &flyRightAnimation,
-        &planeAnimation,     &planeUpAnimation,   &planeLeftAnimation, &planeRightAnimation, &lavaAnimation,
-        &dieAnimation,
-    };
-    for (const AnimationSet* s : sets) {
+    for (const AnimationSet* s : Sets()) {
         if (!s->animation.empty() && !animationComponent->GetState(s->animation))
             engine::Log::Error("AnimationManager on '" + gameObject().name() + "': no clip '" + s->animation + "'");
     }
@@ -142,3 +136,28 @@ void AnimationManager::Plane() {
 void AnimationManager::PlaneLeft() { PlayThen(planeLeftAnimation, 0.95f, &AnimationManager::Plane); }
 
 void AnimationManager::PlaneRight() { PlayThen(planeRightAnimation, 0.95f, &AnimationManager::Plane); }
+
+std::array<const AnimationSet*, AnimationManager::kSetCount> AnimationManager::Sets() const {
+    return {&idleAnimation,       &idleAnimation2,     &selectAnimation,     &runAnimation,
+            &turnLeftAnimation,   &turnRightAnimation, &rollAnimation,       &jumpStartAnimation,
+            &jumpStartAnimation2, &jumpLoopAnimation,  &jumpEndAnimation,    &flyAnimation,
+            &flyUpAnimation,      &flyLeftAnimation,   &flyRightAnimation,   &planeAnimation,
+            &planeUpAnimation,    &planeLeftAnimation, &planeRightAnimation, &lavaAnimation,
+            &dieAnimation};
+}
+
+void AnimationManager::CheckSceneData(engine::SceneDataCheck& out) const {
+    const auto* anim = gameObject().GetComponent<engine::Animation>();
+    if (!anim) {
+        out.Add(gameObject(), "no Animation");
+        return;
+    }
+    // The menu character only idles and greets: the first three sets.
+    const auto sets = Sets();
+    const std::size_t used = isMenu ? kMenuSetCount : sets.size();
+    for (std::size_t i = 0; i < used; ++i) {
+        if (!anim->GetClip(sets[i]->animation))
+            out.Add(gameObject(),
+                    "AnimationManager asks for clip \"" + sets[i]->animation + "\" that the Animation lacks");
+    }
+}

@@ -5,6 +5,8 @@
 // death); in the menu the character plays its idle clips. No blending and no queue: a routine set
 // takes effect at its next call.
 
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/Behaviour.h"
@@ -53,9 +55,18 @@ public:
     AnimationSet lavaAnimation;
     AnimationSet dieAnimation;
 
+    /// Number of clip sets, and how many of them (the first) the menu character plays.
+    static constexpr std::size_t kSetCount = 21;
+    static constexpr std::size_t kMenuSetCount = 3;
+    /// Every clip set above, in declaration order.
+    std::array<const AnimationSet*, kSetCount> Sets() const;
+
     /// The current routine, called once per frame; null calls nothing. Set by the runner.
     AnimationHandle animationState = nullptr;
 
+    /// Scene data: an animation component with a clip for each set this scene plays (the menu's
+    /// first three, else all).
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     /// First frame: the starting routine, and the character motion and animation components
     /// of this object.
     void Start() override;

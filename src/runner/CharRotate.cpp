@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/SceneDataCheck.h"
 
 void CharRotate::Update() {
     if (hasSwiped && Player) {
@@ -31,4 +32,8 @@ void CharRotate::Update() {
             break;
         }
     }
+}
+
+void CharRotate::CheckSceneData(engine::SceneDataCheck& out) const {
+    if (!Player) out.NotSet(gameObject(), "CharRotate", "Player");
 }

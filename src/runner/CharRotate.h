@@ -17,6 +17,8 @@ public:
     /// The model to turn (scene data).
     engine::GameObject* Player = nullptr;
 
+    /// Scene data: the character to turn.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     /// Each frame: turns the model, then reads the touches.
     void Update() override;
 

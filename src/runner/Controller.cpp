@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "flow/AudiosManager.h"
 #include "flow/GameControll.h"
@@ -12,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
 
 namespace {
@@ -456,4 +458,23 @@ void Controller::Dead() {
     iDie = true;
     SetRoutine(&AnimationManager::Die);
     Show(dieEffect, true);
+}
+
+void Controller::CheckSceneData(engine::SceneDataCheck& out) const {
+    const engine::GameObject& self = gameObject();
+    if (!self.GetComponent<engine::CharacterController>()) out.Add(self, "no CharacterController");
+    if (!transform().Find("ShadowPlane")) out.Add(self, "no child \"ShadowPlane\"");
+    const std::pair<const char*, engine::GameObject*> refs[] = {{"raycast", raycast},
+                                                                {"dieEffect", dieEffect},
+                                                                {"shieldEffect", shieldEffect},
+                                                                {"jpuckObject", jpuckObject},
+                                                                {"magnetObject", magnetObject},
+                                                                {"lTap", lTap},
+                                                                {"rTap", rTap},
+                                                                {"planeObject", planeObject}};
+    for (const auto& [field, obj] : refs) {
+        if (!obj) out.NotSet(self, "Controller", field);
+    }
+    if (raycast && !raycast->transform().IsChildOf(transform()))
+        out.Add(self, "Controller.raycast is not below the character");
 }

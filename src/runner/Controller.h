@@ -61,6 +61,9 @@ public:
     engine::GameObject* shieldEffect = nullptr; ///< revive-shield effect
 
     // --- Entry points.
+    /// Scene data: the character motion, the "ShadowPlane" child and every object field, with the
+    /// ray origin below the character.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     void Start() override;
     void FixedUpdate() override;
     void Update() override;

@@ -1,6 +1,7 @@
 #include "world/Generation.h"
 
-#include <sstream>
+#include <string>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -9,6 +10,8 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/SceneDataCheck.h"
+#include "world/ObRandom.h"
 
 namespace {
 
@@ -22,30 +25,7 @@ bool Usable(const std::vector<engine::Prefab>& templates) {
     return true;
 }
 
-void DescribeArray(std::ostringstream& out, const std::string& owner, const char* field,
-                   const std::vector<engine::Prefab>& templates) {
-    if (templates.empty()) {
-        out << "Generation on '" << owner << "': " << field << " holds no template\n";
-        return;
-    }
-    for (std::size_t i = 0; i < templates.size(); ++i) {
-        if (!templates[i].valid())
-            out << "Generation on '" << owner << "': " << field << "[" << i << "] has no factory\n";
-    }
-}
-
 } // namespace
-
-std::string Generation::CheckSceneData() const {
-    std::ostringstream out;
-    const std::string& owner = gameObject().name();
-    DescribeArray(out, owner, "buildPrefs", buildPrefs);
-    DescribeArray(out, owner, "obstraclePrefs", obstraclePrefs);
-    if (!floorPref.valid()) out << "Generation on '" << owner << "': floorPref has no factory\n";
-    std::string text = out.str();
-    if (!text.empty()) text.pop_back(); // no trailing newline
-    return text;
-}
 
 void Generation::Start() {
     if (engine::GameObject* player = scene().FindWithTag("Player")) {
@@ -58,10 +38,10 @@ void Generation::Start() {
 
     // Scene builders are expected to have refused such data already; if some got through,
     // the chain in question stays empty rather than indexing an empty array.
-    if (std::string faults = CheckSceneData(); !faults.empty()) {
-        std::istringstream lines(faults);
-        for (std::string line; std::getline(lines, line);) engine::Log::Error(line + "; its chain is not laid");
-    }
+    engine::SceneDataCheck faults;
+    CheckTemplateArrays(faults);
+    for (const std::string& line : faults.problems())
+        engine::Log::Error(line + "; its chain is not laid");
     buildingsUsable_ = Usable(buildPrefs);
     obstaclesUsable_ = Usable(obstraclePrefs) && floorPref.valid();
 
@@ -113,4 +93,39 @@ void Generation::Advance(std::deque<engine::ObjectId>& chain, const std::vector<
 engine::ObjectId Generation::Lay(const std::vector<engine::Prefab>& templates, const glm::vec3& position) {
     const int index = engine::Random::Range(0, static_cast<int>(templates.size()));
     return scene().Instantiate(templates[static_cast<std::size_t>(index)], position, kNoRotation).id();
+}
+
+void Generation::CheckTemplateArrays(engine::SceneDataCheck& out) const {
+    const engine::GameObject& self = gameObject();
+    for (const auto& [field, templates] :
+         {std::pair<const char*, const std::vector<engine::Prefab>*>{"buildPrefs", &buildPrefs},
+          {"obstraclePrefs", &obstraclePrefs}}) {
+        if (templates->empty()) out.Add(self, std::string("Generation.") + field + " holds no template");
+        for (std::size_t i = 0; i < templates->size(); ++i) {
+            if (!(*templates)[i].valid())
+                out.Add(self,
+                        std::string("Generation.") + field + "[" + std::to_string(i) + "] has no factory");
+        }
+    }
+    if (!floorPref.valid()) out.Add(self, "Generation.floorPref has no factory");
+}
+
+void Generation::CheckSceneData(engine::SceneDataCheck& out) const {
+    CheckTemplateArrays(out);
+    // Each template is built into a scene that is never started, so it can be looked at whole;
+    // its problems follow the field that holds it.
+    const auto checkTemplate = [&](const engine::Prefab& prefab, const std::string& field, bool obstacle) {
+        if (!prefab.valid()) return; // reported above
+        engine::Scene scratch("check", -1);
+        engine::GameObject& root = prefab.Build(scratch);
+        engine::SceneDataCheck inner;
+        if (obstacle && !root.GetComponent<ObRandom>()) inner.Add(root, "obstacle block without ObRandom");
+        inner.CheckTree(root);
+        out.AddAll(inner, engine::SceneDataCheck::Quote(gameObject().name()) + " " + field);
+    };
+    for (std::size_t i = 0; i < buildPrefs.size(); ++i)
+        checkTemplate(buildPrefs[i], "buildPrefs[" + std::to_string(i) + "]", false);
+    for (std::size_t i = 0; i < obstraclePrefs.size(); ++i)
+        checkTemplate(obstraclePrefs[i], "obstraclePrefs[" + std::to_string(i) + "]", true);
+    checkTemplate(floorPref, "floorPref", false);
 }

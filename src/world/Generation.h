@@ -51,10 +51,11 @@ public:
     /// The character's object (tag "Player"), found on the first frame.
     engine::ObjectId tPlayer;
 
-    /// What in this object's scene data breaks a requirement (an empty or unbuildable template
-    /// array, a floor template without factory), one line each and naming the object; empty
-    /// when the data is sound. Scene builders stop the build with this text.
-    std::string CheckSceneData() const;
+    /// The template arrays Start needs: none empty, each with a factory, and a floor template.
+    void CheckTemplateArrays(engine::SceneDataCheck& out) const;
+    /// Scene data: the template arrays, then what each template builds (an obstacle block
+    /// carries ObRandom; every behaviour and animation in it is sound).
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
 
     /// First frame: finds the character, puts it at startPosition and lays 5 + 4 blocks.
     void Start() override;

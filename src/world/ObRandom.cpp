@@ -7,19 +7,16 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "platform/SceneDataCheck.h"
 #include "runner/Controller.h"
-
-std::string ObRandom::CheckSceneData() const {
-    if (coinLine.empty()) return "ObRandom on '" + gameObject().name() + "': coinLine holds no coin line";
-    return {};
-}
 
 void ObRandom::Start() {
     if (engine::GameObject* player = scene().FindWithTag("Player")) tPlayer = player->id();
 
     if (coinLine.empty()) {
         // Drawing from an empty range would index past the array; the block shows no coins.
-        engine::Log::Error(CheckSceneData() + "; the block shows no coins");
+        engine::Log::Error(engine::SceneDataCheck::Quote(gameObject().name()) +
+                           ": ObRandom.coinLine holds no coin line; the block shows no coins");
     } else {
         const int line = engine::Random::Range(0, static_cast<int>(coinLine.size()));
         SetActive(coinLine[static_cast<std::size_t>(line)], true);
@@ -46,4 +43,9 @@ void ObRandom::Update() {
 
 void ObRandom::SetActive(engine::ObjectId id, bool active) const {
     if (engine::GameObject* object = scene().Get(id)) object->SetActive(active);
+}
+
+void ObRandom::CheckSceneData(engine::SceneDataCheck& out) const {
+    if (coinLine.empty()) out.Add(gameObject(), "ObRandom.coinLine holds no coin line");
+    if (airCoin.IsNull()) out.NotSet(gameObject(), "ObRandom", "airCoin");
 }

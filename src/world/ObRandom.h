@@ -45,9 +45,8 @@ public:
     /// The character's object (tag "Player"), found on the block's first frame.
     engine::ObjectId tPlayer;
 
-    /// What in this block's scene data breaks a requirement (no coin line), naming the object;
-    /// empty when the data is sound. Scene builders stop the build with this text.
-    std::string CheckSceneData() const;
+    /// Scene data: at least one coin line and the air coins.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
 
     /// First frame: finds the character, shows one coin line and maybe one power-up.
     void Start() override;

@@ -4,6 +4,7 @@
 
 #include "flow/GameControll.h"
 #include "platform/Material.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
 
@@ -43,4 +44,8 @@ void ShaderSeting::Update() {
         m->SetVector("_QOffset", glm::vec4(xPos, yPos, 0.0f, 0.0f));
         m->SetColor("_Color", fogColor);
     }
+}
+
+void ShaderSeting::CheckSceneData(engine::SceneDataCheck& out) const {
+    if (blocksMaterialList.empty()) out.Add(gameObject(), "ShaderSeting has no materials");
 }

@@ -37,6 +37,8 @@ public:
     /// The runner's speed as read on the first frame; scales the drift.
     float speedMove = 0.0f;
 
+    /// Scene data: at least one material to bend.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     /// Reads the runner's speed.
     void Start() override;
     /// Advances both swings and writes the parameters to every material.

@@ -1,12 +1,14 @@
 #include "world/ZombieController.h"
 
 #include <algorithm>
+#include <string>
 
 #include "flow/AudiosManager.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
+#include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
 
@@ -77,4 +79,12 @@ void ZombieController::LateUpdate() {
     // No lag along the run (a full lerp step, written directly so the distance is exact).
     posZombie.z = character.z + startPos.z;
     if (character.y >= kFallenY) transform().SetPosition(posZombie);
+}
+
+void ZombieController::CheckSceneData(engine::SceneDataCheck& out) const {
+    const auto* a = gameObject().GetComponent<engine::Animation>();
+    for (const char* clip : {"ZombieRun", "ZombieAttack"}) {
+        if (!a || !a->GetClip(clip)) out.Add(gameObject(), "no clip \"" + std::string(clip) + "\"");
+    }
+    if (!meshZombie) out.NotSet(gameObject(), "ZombieController", "meshZombie");
 }

@@ -37,6 +37,8 @@ public:
     /// Ends the start-up delay.
     void itPlay() { itStart = false; }
 
+    /// Scene data: the chaser's run and attack clips and its mesh.
+    void CheckSceneData(engine::SceneDataCheck& out) const override;
     /// Finds the character and the animation and starts the start-up delay.
     void Start() override;
     /// Chooses attack, follow or away, then moves behind the character.

@@ -131,22 +131,34 @@ struct Breakage {
 
 TEST_F(MainSceneTest, BrokenSceneDataIsRefusedNamingTheObject) {
     const std::vector<Breakage> cases = {
-        {"empty obstacle templates", [](Scene& s) { s.FindObjectOfType<Generation>()->obstraclePrefs.clear(); },
-         "Track"},
-        {"no ShadowPlane", [](Scene& s) { s.FindWithTag("Player")->transform().Find("ShadowPlane")->gameObject().SetName("Blob"); },
+        {"empty obstacle templates",
+         [](Scene& s) { s.FindObjectOfType<Generation>()->obstraclePrefs.clear(); }, "Track"},
+        {"no ShadowPlane",
+         [](Scene& s) {
+             s.FindWithTag("Player")->transform().Find("ShadowPlane")->gameObject().SetName("Blob");
+         },
          "Runner"},
-        {"pwEntry without Icon", [](Scene& s) {
+        {"pwEntry without Icon",
+         [](Scene& s) {
              auto* ia = s.FindWithTag("Player")->GetComponent<itemAbsorb>();
              ia->pwEntry = Prefab("BareEntry", [](Scene& sc) -> GameObject& { return sc.CreateObject("BareEntry"); });
          },
          "BareEntry"},
-        {"missing sound", [](Scene& s) {
+        {"missing sound",
+         [](Scene& s) {
              auto* a = s.FindObjectOfType<AudiosManager>();
              a->musicClips.pop_back();
          },
          "Push"},
-        {"clip target missing", [](Scene& s) { s.FindWithTag("Player")->transform().Find("LegL")->gameObject().SetName("Leg"); },
+        {"clip target missing",
+         [](Scene& s) { s.FindWithTag("Player")->transform().Find("LegL")->gameObject().SetName("Leg"); },
          "LegL"},
+        {"obstacle template without its behaviour",
+         [](Scene& s) {
+             s.FindObjectOfType<Generation>()->obstraclePrefs[0] =
+                 Prefab("Bare", [](Scene& sc) -> GameObject& { return sc.CreateObject("Bare"); });
+         },
+         "\"Track\" obstraclePrefs[0] \"Bare\": obstacle block without ObRandom"},
     };
     for (const Breakage& c : cases) {
         SCOPED_TRACE(c.what);

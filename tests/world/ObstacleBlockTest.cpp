@@ -10,6 +10,7 @@
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SceneDataCheck.h"
 #include "runner/Controller.h"
 #include "support/EngineFixture.h"
 #include "world/ObRandom.h"
@@ -123,10 +124,14 @@ TEST_F(ObstacleBlockTest, EachBlockShowsOneCoinLineAndOneTimeInThreeAPowerUp) {
 
 TEST_F(ObstacleBlockTest, ABlockWithoutCoinLinesIsReportedAndShowsNone) {
     ObRandom& b = Spawn(BlockTemplate(0, 1), {0.0f, 0.0f, 50.0f});
-    const std::string check = b.CheckSceneData();
-    EXPECT_NE(check.find("'ObstacleBlock'"), std::string::npos) << check;
-    EXPECT_NE(check.find("coinLine"), std::string::npos) << check;
-    EXPECT_EQ(Spawn(BlockTemplate(1, 0), {}).CheckSceneData(), "");
+    SceneDataCheck check;
+    b.CheckSceneData(check);
+    ASSERT_EQ(check.problems().size(), 1u);
+    EXPECT_EQ(check.problems()[0].rfind("\"ObstacleBlock\": ", 0), 0u) << check.problems()[0];
+    EXPECT_NE(check.problems()[0].find("coinLine"), std::string::npos) << check.problems()[0];
+    SceneDataCheck sound;
+    Spawn(BlockTemplate(1, 0), {}).CheckSceneData(sound);
+    EXPECT_EQ(sound.problems(), std::vector<std::string>{});
 
     Random::Seed(5);
     Step(1);

@@ -13,6 +13,7 @@
 
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/SceneDataCheck.h"
 #include "support/EngineFixture.h"
 #include "world/Generation.h"
 
@@ -71,7 +72,9 @@ protected:
 
 TEST_F(TrackTest, FirstFrameLaysFiveBuildingAndFourObstacleBlocksFromTheStart) {
     Generation& g = Load([](Generation& gg) { gg.startPosition = {0.0f, 0.0f, 5.0f}; });
-    EXPECT_EQ(g.CheckSceneData(), "");
+    SceneDataCheck arrays;
+    g.CheckTemplateArrays(arrays);
+    EXPECT_EQ(arrays.problems(), std::vector<std::string>{});
     Random::Seed(77);
     Step(1);
 
@@ -256,8 +259,11 @@ class TrackFaultTest : public TrackTest, public ::testing::WithParamInterface<Fa
 TEST_P(TrackFaultTest, UnusableTemplatesAreReportedAndTheirChainIsNotLaid) {
     const FaultCase& c = GetParam();
     Generation& g = Load(c.tweak);
-    const std::string check = g.CheckSceneData();
-    EXPECT_NE(check.find("Generation on 'Track'"), std::string::npos) << check;
+    SceneDataCheck arrays;
+    g.CheckTemplateArrays(arrays);
+    ASSERT_EQ(arrays.problems().size(), 1u);
+    const std::string& check = arrays.problems()[0];
+    EXPECT_EQ(check.rfind("\"Track\": Generation.", 0), 0u) << check;
     EXPECT_NE(check.find(c.message), std::string::npos) << check;
 
     Step(1);
