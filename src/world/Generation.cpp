@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
+#include "state/Common.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string Generation::CheckSceneData() const {
 }
 
 void Generation::Start() {
-    if (engine::GameObject* player = scene().FindWithTag("Player")) {
+    if (engine::GameObject* player = scene().FindWithTag(tags::kPlayer)) {
         tPlayer = player->id();
         player->transform().SetPosition(startPosition);
     } else {

@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 
 std::string ObRandom::CheckSceneData() const {
     if (coinLine.empty()) return "ObRandom on '" + gameObject().name() + "': coinLine holds no coin line";
@@ -15,7 +16,7 @@ std::string ObRandom::CheckSceneData() const {
 }
 
 void ObRandom::Start() {
-    if (engine::GameObject* player = scene().FindWithTag("Player")) tPlayer = player->id();
+    if (engine::GameObject* player = scene().FindWithTag(tags::kPlayer)) tPlayer = player->id();
 
     if (coinLine.empty()) {
         // Drawing from an empty range would index past the array; the block shows no coins.

@@ -1,7 +1,5 @@
 #include "world/ZombieController.h"
 
-#include <algorithm>
-
 #include "flow/AudiosManager.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
@@ -9,9 +7,10 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+using common::SmoothTowards;
 
 constexpr float kFollowZ = -1.5f;
 constexpr float kAwayZ = -5.0f;
@@ -22,7 +21,7 @@ constexpr float kFallenY = -1.0f;
 } // namespace
 
 void ZombieController::Start() {
-    target = scene().FindWithTag("Player");
+    target = scene().FindWithTag(tags::kPlayer);
     anim = gameObject().GetComponent<engine::Animation>();
     itStart = true;
     Invoke(kStartDelay, [this] { itPlay(); });
@@ -72,8 +71,8 @@ void ZombieController::LateUpdate() {
     if (!player) return;
     const float dt = engine::Time::deltaTime();
     const glm::vec3 character = player->transform().position();
-    posZombie.x = Lerp(posZombie.x, character.x, 5.0f * dt);
-    posZombie.y = Lerp(posZombie.y, character.y + startPos.y, 5.0f * dt);
+    posZombie.x = SmoothTowards(posZombie.x, character.x, 5.0f * dt);
+    posZombie.y = SmoothTowards(posZombie.y, character.y + startPos.y, 5.0f * dt);
     // No lag along the run (a full lerp step, written directly so the distance is exact).
     posZombie.z = character.z + startPos.z;
     if (character.y >= kFallenY) transform().SetPosition(posZombie);
