@@ -236,9 +236,11 @@ void Controller::Update() {
     ReadInput();
     if (!controller) return;
     MoveBody(dt);
+    // Nothing more while paused or dead.
     if (GameControll::pause || iDie) return;
     ObstacleAhead();
     Score(dt);
+    // As this frame's movement left it, for every step below.
     const bool grounded = controller->isGrounded();
     JumpEnd(dt, grounded);
     Falling(grounded);
