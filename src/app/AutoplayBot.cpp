@@ -13,13 +13,12 @@
 #include "platform/Time.h"
 #include "platform/UiButton.h"
 #include "platform/UiSystem.h"
+#include "runner/Controller.h"
+#include "state/Common.h"
 
 namespace app {
 
 namespace {
-// The runner slides towards its lane by this share of the gap per second; the bot reads the
-// lane the character is heading for from how far it slid in the last frame.
-constexpr float kSlideRate = 9.0f;
 // Frames from the bot's decision to the frame in which the runner acts on the swipe: press on
 // the next frame, the move one frame later is when the swipe is read.
 constexpr int kSwipeFrames = 2;
@@ -37,7 +36,6 @@ constexpr float kProbeLength = 1.5f;
 constexpr float kProbeStep = 1.0f;
 constexpr int kEdgeRefinements = 4;
 constexpr int kLanes = 3;
-constexpr float kRollSeconds = 0.55f;
 
 int LaneIndex(int lane) { return lane + 1; }
 } // namespace
@@ -59,7 +57,7 @@ void AutoplayBot::Look(engine::Scene& scene, std::int64_t frame, int screenWidth
         offerSeenAt_ = -1.0;
     }
     if (engine::Time::deltaTime() <= 0.0f) return; // paused: nothing moves, nothing to decide
-    const engine::GameObject* player = scene.FindWithTag("Player");
+    const engine::GameObject* player = scene.FindWithTag(tags::kPlayer);
     if (!player) return;
     Watch(*player);
     if (!moving_) {
@@ -88,8 +86,9 @@ void AutoplayBot::Watch(const engine::GameObject& player) {
         forwardSpeed_ = vz;
         restY_ = std::min(restY_, p.y);
     }
-    // Where the slide is heading: x moves by a share `a` of the gap to the lane each frame.
-    const float a = std::min(1.0f, kSlideRate * dt);
+    // Where the slide is heading: x moves by a share `a` of the gap to the lane each frame, so
+    // the lane the character is heading for shows in how far it slid in the last frame.
+    const float a = std::min(1.0f, Controller::kLaneSlideRate * dt);
     const float target = lastX_ + (p.x - lastX_) / a;
     headingLane_ = std::clamp(static_cast<int>(std::lround(target / config_.laneSpacing)), -1, 1);
     lastX_ = p.x;
@@ -101,7 +100,7 @@ bool AutoplayBot::IsLava(engine::Scene& scene, float x, float z) const {
     engine::RaycastHit hit;
     const glm::vec3 origin(x, config_.floorY + kProbeHeight, z);
     return scene.physics().Raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
-           hit.collider->gameObject().CompareTag("Lava");
+           hit.collider->gameObject().CompareTag(tags::kLava);
 }
 
 float AutoplayBot::FindLavaEdge(engine::Scene& scene, float x, float zInside, float zOutside) const {
@@ -295,8 +294,8 @@ void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
 }
 
 float AutoplayBot::RollLeft(float dt) const {
-    // The roll lasts 0.55 s; the jump asked for now lands on the runner two frames later.
-    return kRollSeconds - static_cast<float>(lowFrames_ + kSwipeFrames) * dt;
+    // The jump asked for now lands on the runner two frames later.
+    return Controller::kRollSeconds - static_cast<float>(lowFrames_ + kSwipeFrames) * dt;
 }
 
 void AutoplayBot::HandleRevive(engine::Scene& scene) {

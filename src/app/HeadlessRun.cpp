@@ -31,6 +31,7 @@
 #include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 #include "world/CameraShake.h"
 
 namespace app {
@@ -158,7 +159,8 @@ void HeadlessRun::OnInput(engine::Scene& scene) {
     Services& s = *services_;
     // Each (re)loaded run scene gets its own counter on the character. A reloaded scene may sit
     // at the old one's address, so the counter itself tells whether this character has one.
-    if (engine::GameObject* player = scene.FindWithTag("Player"); player && !player->GetComponent<PickupCounter>())
+    if (engine::GameObject* player = scene.FindWithTag(tags::kPlayer);
+        player && !player->GetComponent<PickupCounter>())
         player->AddComponent<PickupCounter>().tally = &pickups_;
     const std::int64_t frame = engine::Time::frameCount();
     if (options_.soak) RestartAfterGameOver(scene);
@@ -256,7 +258,7 @@ RunReport HeadlessRun::Report() const {
     if (services_ && services_->bot) r.swipes = services_->bot->swipes();
     if (engine::Scene* s = scene()) {
         r.endScene = s->name();
-        if (const engine::GameObject* player = s->FindWithTag("Player")) {
+        if (const engine::GameObject* player = s->FindWithTag(tags::kPlayer)) {
             const glm::vec3 p = player->transform().position();
             r.laneX = p.x;
             r.y = p.y;

@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 #include "world/CameraShake.h"
 
 namespace app {
@@ -68,7 +69,7 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     h.Add(CameraShake::_mode);
     AddVec(h, CameraShake::originalPosition);
 
-    if (const engine::GameObject* player = scene.FindWithTag("Player")) {
+    if (const engine::GameObject* player = scene.FindWithTag(tags::kPlayer)) {
         AddVec(h, player->transform().position());
         if (const Controller* runner = player->GetComponent<Controller>()) {
             AddVec(h, runner->velocity());

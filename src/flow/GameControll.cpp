@@ -15,6 +15,7 @@
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ void SetText(engine::UiText* label, std::string text) {
     if (label) label->text = std::move(text);
 }
 
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+using common::Show;
 
 /// The score as the HUD writes it: the whole distance, at least `digits` digits, then a "0".
 std::string ScoreText(float distance, int digits) {

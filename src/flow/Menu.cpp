@@ -14,6 +14,7 @@
 #include "platform/SceneManager.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
+#include "state/Common.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ constexpr std::array<float, 6> kFill = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
 constexpr std::array<const char*, 6> kPriceLabel = {"1000", "3000", "5000", "7000", "9000", "Full!"};
 constexpr std::array<std::int32_t, 5> kPrice = {1000, 3000, 5000, 7000, 9000};
 
-void Show(engine::GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
+using common::Show;
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/SceneDataCheck.h"
 #include "platform/UiText.h"
 #include "platform/WebGet.h"
+#include "state/Common.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ bool OnLadder(std::int32_t step) {
     return step >= 0 && step < static_cast<std::int32_t>(kLadder.size());
 }
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using common::Show;
 
 } // namespace
 
@@ -122,13 +121,13 @@ engine::LocalDateTime DailyGift::Today() {
             engine::Log::Info("DailyGift: online time failed (" + why + "); using the device clock");
         }
         if (giftText) giftText->text = kNoNetwork;
-        SetShown(giftProgress, false);
+        Show(giftProgress, false);
     }
     return engine::Clock::Current().Now();
 }
 
 void DailyGift::Awake() {
-    SetShown(giftProgress, false);
+    Show(giftProgress, false);
     if (ProtectedPrefs::HasKey("Coins")) coinGift = ProtectedPrefs::GetInt("Coins");
     Load();
     OnUserWantGift = [this](std::int32_t step) {
@@ -155,10 +154,10 @@ void DailyGift::Awake() {
 
 engine::Task DailyGift::ShowPanelBonus() {
     co_await engine::WaitSeconds{3.0f};
-    SetShown(giftProgress, true);
+    Show(giftProgress, true);
     AudiosManager::Play("Push");
     co_await engine::WaitSeconds{4.0f};
-    SetShown(giftProgress, false);
+    Show(giftProgress, false);
 }
 
 void DailyGift::GetGift() {

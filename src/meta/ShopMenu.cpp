@@ -20,6 +20,7 @@
 #include "platform/SceneDataCheck.h"
 #include "platform/Texture.h"
 #include "platform/UiText.h"
+#include "state/Common.h"
 
 namespace {
 
@@ -74,9 +75,7 @@ const Character& Row(int character) {
     return kCharacters[static_cast<std::size_t>(character - 1)];
 }
 
-void SetShown(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
+using common::Show;
 
 } // namespace
 
@@ -140,14 +139,14 @@ void ShopMenu::Start() {
     }
     Check();
     if (!noMenu) {
-        SetShown(rewardWindow, false);
-        SetShown(rewardButton, true);
+        Show(rewardWindow, false);
+        Show(rewardButton, true);
         engine::RewardedVideo::Current().Initialize(videoGameId);
     }
 }
 
 void ShopMenu::Check() {
-    SetShown(sword, ProtectedPrefs::GetInt("Swords") > 99);
+    Show(sword, ProtectedPrefs::GetInt("Swords") > 99);
     int n = ProtectedPrefs::GetInt("Player");
     if (n < 2 || n > kCharacterCount) n = 1;
     const Character& row = Row(n);
@@ -186,12 +185,12 @@ void ShopMenu::Update() {
         if (!owned && n == 1) {
             // Character 1 not owned: both buttons stay as they are.
         } else if (!owned) {
-            SetShown(buyBtn, true);
-            SetShown(selectBtn, false);
+            Show(buyBtn, true);
+            Show(selectBtn, false);
             if (price) price->text = std::string(row.priceLabel);
         } else {
-            SetShown(buyBtn, false);
-            SetShown(selectBtn, true);
+            Show(buyBtn, false);
+            Show(selectBtn, true);
             if (selectButtonText)
                 selectButtonText->text = ProtectedPrefs::GetInt("Player") == n ? "Selected" : "Select";
         }
@@ -283,11 +282,11 @@ void ShopMenu::HandleShowResult(engine::ShowResult result) {
 engine::Task ShopMenu::ADFinish(int index) {
     if (rewardInfo) rewardInfo->text = std::string(kPrizes[static_cast<std::size_t>(index)].video);
     co_await engine::WaitSeconds{1.7f};
-    SetShown(rewardWindow, true);
+    Show(rewardWindow, true);
     AudiosManager::Play("Push");
     co_await engine::WaitSeconds{3.0f};
-    SetShown(rewardWindow, false);
-    SetShown(rewardButton, engine::Random::Range(0, 2) == 0);
+    Show(rewardWindow, false);
+    Show(rewardButton, engine::Random::Range(0, 2) == 0);
 }
 
 void ShopMenu::GetCoins() {
@@ -298,14 +297,14 @@ void ShopMenu::CoinsCallBack() {
     int index = engine::Random::Range(0, static_cast<int>(kPrizes.size()));
     const Prize& prize = kPrizes[static_cast<std::size_t>(index)];
     if (rewardInfo) rewardInfo->text = std::string(prize.host);
-    SetShown(rewardWindow, true);
+    Show(rewardWindow, true);
     Invoke(3.0f, [this] { SetRewardPlane(); });
     AudiosManager::Play("Push");
     CoinTotal::Add(prize.coins);
 }
 
 void ShopMenu::SetRewardPlane() {
-    SetShown(rewardWindow, false);
+    Show(rewardWindow, false);
 }
 
 void ShopMenu::ShowMore() {

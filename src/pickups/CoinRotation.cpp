@@ -5,10 +5,11 @@
 #include "platform/Animation.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
+#include "state/Common.h"
 
 void CoinRotation::OnTriggerEnter(engine::Collider& col) {
     engine::GameObject& object = col.gameObject();
-    if (object.CompareTag("Coin")) {
+    if (object.CompareTag(tags::kCoin)) {
         if (engine::Animation* animation = object.GetComponent<engine::Animation>()) animation->Play();
     }
     if (const CollectibleRow* row = CollectibleCatalogue::Find(object.tag())) {

@@ -1,7 +1,5 @@
 #include "pickups/Magnet.h"
 
-#include <algorithm>
-
 #include <glm/geometric.hpp>
 
 #include "flow/GameControll.h"
@@ -10,20 +8,19 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 
 namespace {
 
 const glm::vec3 kPulledScale{0.1f, 0.1f, 0.1f};
 constexpr float kReachedDistance = 4.0f;
 
-glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
-    return a + (b - a) * std::clamp(t, 0.0f, 1.0f);
-}
+using common::SmoothTowards;
 
 } // namespace
 
 void Magnet::OnTriggerStay(engine::Collider& cc) {
-    if (!cc.gameObject().CompareTag("Coin") || !Controller::iMagnet || GameControll::pause) return;
+    if (!cc.gameObject().CompareTag(tags::kCoin) || !Controller::iMagnet || GameControll::pause) return;
     b = cc.gameObject().id();
     isLoop = true;
     StartCoroutine(Com());
@@ -38,8 +35,8 @@ engine::Task Magnet::Com() {
         engine::Transform& t = coin->transform();
         const glm::vec3 target = magnetAbsorbPos->transform().position();
         const float dt = engine::Time::smoothDeltaTime();
-        t.SetPosition(Lerp(t.position(), target, Controller::speed * dt));
-        t.SetLocalScale(Lerp(t.localScale(), kPulledScale, Controller::speed / 6.0f * dt));
+        t.SetPosition(SmoothTowards(t.position(), target, Controller::speed * dt));
+        t.SetLocalScale(SmoothTowards(t.localScale(), kPulledScale, Controller::speed / 6.0f * dt));
         if (glm::distance(t.position(), target) < kReachedDistance) isLoop = false;
         co_await engine::NextFrame{};
     }

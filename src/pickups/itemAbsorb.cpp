@@ -20,6 +20,7 @@
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void itemAbsorb::OnTriggerEnter(engine::Collider& items) {
     if (other.destroyPending() || !other.activeInHierarchy()) return;
     const std::string& tag = other.tag();
 
-    if (tag == "Coin") {
+    if (tag == tags::kCoin) {
         Clone(prefCoinDie, "prefCoinDie", kCoinEffectOffset, false);
         GameControll::coin += doubleCoin ? 2 : 1;
         AudiosManager::Play("Coin");

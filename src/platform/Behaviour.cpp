@@ -34,7 +34,6 @@ void Behaviour::OnActivationChanged() {
 }
 
 void Behaviour::TickSequences(double now, std::int64_t frame) {
-    constexpr double kTimeEpsilon = 1e-6;
     ticking_ = true;
     // New sequences started during this pass wait for the next frame's pass (their first step
     // has already run), so iterate over the ones present at the start.
@@ -50,7 +49,7 @@ void Behaviour::TickSequences(double now, std::int64_t frame) {
 
     for (std::size_t i = 0; i < delayed_.size();) {
         Delayed& d = delayed_[i];
-        if (frame > d.frame && now + kTimeEpsilon >= d.at) {
+        if (frame > d.frame && now + Time::kEpsilon >= d.at) {
             std::function<void()> fn = std::move(d.fn);
             delayed_.erase(delayed_.begin() + static_cast<std::ptrdiff_t>(i));
             fn(); // may add delayed calls; they go to the back

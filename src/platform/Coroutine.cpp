@@ -4,17 +4,11 @@
 
 namespace engine {
 
-namespace {
-// Game time is a sum of float frame times: allow for rounding so that 50 frames of 0.02 s
-// end a one-second wait on the 50th frame, not the 51st.
-constexpr double kTimeEpsilon = 1e-6;
-} // namespace
-
 bool Task::Tick(double now, std::int64_t frame) {
     if (done()) return true;
     promise_type& p = handle_.promise();
     if (frame <= p.suspendedFrame) return false;
-    if (p.resumeAt >= 0.0 && now + kTimeEpsilon < p.resumeAt) return false;
+    if (p.resumeAt >= 0.0 && now + Time::kEpsilon < p.resumeAt) return false;
     // The body may start other sequences of the same behaviour and so move this Task object:
     // use only the local handle from here on.
     auto h = handle_;

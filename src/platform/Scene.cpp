@@ -142,10 +142,9 @@ void Scene::FlushCreation() {
 
 void Scene::FlushDestruction() {
     if (!timedDestroy_.empty()) {
-        constexpr double kTimeEpsilon = 1e-6;
         double now = Time::time();
         for (std::size_t i = 0; i < timedDestroy_.size();) {
-            if (now + kTimeEpsilon >= timedDestroy_[i].at) {
+            if (now + Time::kEpsilon >= timedDestroy_[i].at) {
                 if (GameObject* o = Get(timedDestroy_[i].id)) Destroy(*o);
                 timedDestroy_.erase(timedDestroy_.begin() + static_cast<std::ptrdiff_t>(i));
             } else {

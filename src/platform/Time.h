@@ -12,6 +12,9 @@ public:
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
     /// Game seconds of one fixed physics step.
     static constexpr float kFixedDeltaTime = 0.02f;
+    /// Slack for comparing game times with a due time: game time is a sum of float frame
+    /// times, and 50 frames of 0.02 s must reach a time one second later on the 50th frame.
+    static constexpr double kEpsilon = 1e-6;
 
     /// Game seconds of the current frame: real frame time (capped) times the time scale.
     static float deltaTime() { return deltaTime_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <initializer_list>
 
 #include "flow/AudiosManager.h"
 #include "flow/GameControll.h"
@@ -15,11 +16,42 @@
 #include "platform/Scene.h"
 #include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
+#include "state/Common.h"
 
 namespace {
 
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
+using common::Show;
+
+/// A power-up's running time. The seconds live in the run state, where a second pickup of the
+/// same power-up moves them back to lengthen it; the timer only refers to them.
+class PowerUpTimer {
+public:
+    explicit PowerUpTimer(float& seconds) : seconds_(seconds) {}
+    /// Adds the frame's seconds.
+    void Advance(float dt) { seconds_ += dt; }
+    /// True once the power-up has run `end` seconds.
+    bool Reached(float end) const { return seconds_ >= end; }
+    /// Back to zero for the next pickup.
+    void Clear() { seconds_ = 0.0f; }
+
+private:
+    float& seconds_;
+};
+
+/// One frame of a power-up whose only sign is its effects (magnet, boots): they show while it
+/// is on, and go when it has run `end` seconds.
+void RunTimedEffects(bool& on, PowerUpTimer timer, float end,
+                     std::initializer_list<engine::GameObject*> effects, float dt) {
+    if (!on) return;
+    for (engine::GameObject* effect : effects)
+        Show(effect, true);
+    timer.Advance(dt);
+    if (timer.Reached(end)) {
+        on = false;
+        for (engine::GameObject* effect : effects)
+            Show(effect, false);
+        timer.Clear();
+    }
 }
 
 } // namespace
@@ -143,7 +175,9 @@ void Controller::FixedUpdate() {
     setShadow();
     if (controller && controller->isGrounded()) moveDirection.y = 0.0f;
 
-    auto isWall = [](const std::string* tag) { return tag && (*tag == "Obstracles" || *tag == "Floor"); };
+    auto isWall = [](const std::string* tag) {
+        return tag && (*tag == tags::kObstacle || *tag == tags::kFloor);
+    };
     if (isWall(RayTag({1, 0, 0}, 0.25f))) {
         if (zombieFollow) {
             Dead();
@@ -160,7 +194,7 @@ void Controller::FixedUpdate() {
             Right();
         }
     }
-    if (const std::string* tag = RayTag({0, -1, 0}, 0.7f); tag && *tag == "Lava") {
+    if (const std::string* tag = RayTag({0, -1, 0}, 0.7f); tag && *tag == tags::kLava) {
         if (zombieFollow) {
             // The shield carries a revived runner across the pool it died in: the ray meets the
             // same lava every step, and each step's death would be undone again at the next frame.
@@ -195,196 +229,201 @@ void Controller::setShadow() {
     }
 }
 
+// --- The frame
+
 void Controller::Update() {
     const float dt = engine::Time::deltaTime();
-
-    // 1. Chaser timer.
-    if (zombieFollow) {
-        zt += dt;
-        if (zt > 5.0f) {
-            zombieFollow = false;
-            zt = 0.0f;
-        }
-    }
-
-    // 2. Revive shield.
-    if (GameControll::SaveMe) {
-        savingTime += dt;
-        Show(shieldEffect, true);
-        if (!animPlaySaving) {
-            SetRoutine(&AnimationManager::Run);
-            animPlaySaving = true;
-            // A revive in the middle of a flight or plane (the death stopped the climb): the flight
-            // step below sets the climb clip again, which the death clip had replaced.
-            flyAnimation = false;
-            planeAnimation = false;
-        }
-        if (savingTime > 4.0f) {
-            savingTime = 0.0f;
-            GameControll::SaveMe = false;
-            animPlaySaving = false;
-            Show(shieldEffect, false);
-        }
-        iDie = false;
-        Show(dieEffect, false);
-    }
-
-    // 3. Input. A press held over a pause is dropped: after Continue a swipe needs a new press,
-    // or the old press point would be measured against wherever the pointer is by then.
-    if (GameControll::pause) iTouchStateFlag = 0;
-    if (!iDie && !GameControll::pause) {
-        switch (TrackSwipe()) {
-        case SwipeDirection::Duck: iRoll = true; break;
-        case SwipeDirection::Jump: Jump(); break;
-        case SwipeDirection::Right: Right(); break;
-        case SwipeDirection::Left: Left(); break;
-        case SwipeDirection::Null: break;
-        }
-    }
-
+    ChaserTimer(dt);
+    ReviveShield(dt);
+    ReadInput();
     if (!controller) return;
+    MoveBody(dt);
+    // Nothing more while paused or dead.
+    if (GameControll::pause || iDie) return;
+    ObstacleAhead();
+    Score(dt);
+    // As this frame's movement left it, for every step below.
+    const bool grounded = controller->isGrounded();
+    JumpEnd(dt, grounded);
+    Falling(grounded);
+    TimedPowerUps(dt);
+    FlightOrPlane(dt, grounded);
+    FallOff();
+    RollOrFastFall(dt, grounded);
+}
 
-    // 4. Movement, also while dead or paused.
+void Controller::ChaserTimer(float dt) {
+    if (!zombieFollow) return;
+    zt += dt;
+    if (zt > 5.0f) {
+        zombieFollow = false;
+        zt = 0.0f;
+    }
+}
+
+void Controller::ReviveShield(float dt) {
+    if (!GameControll::SaveMe) return;
+    savingTime += dt;
+    Show(shieldEffect, true);
+    if (!animPlaySaving) {
+        SetRoutine(&AnimationManager::Run);
+        animPlaySaving = true;
+        // A revive in the middle of a flight or plane (the death stopped the climb): the flight
+        // step sets the climb clip again, which the death clip had replaced.
+        flyAnimation = false;
+        planeAnimation = false;
+    }
+    if (savingTime > 4.0f) {
+        savingTime = 0.0f;
+        GameControll::SaveMe = false;
+        animPlaySaving = false;
+        Show(shieldEffect, false);
+    }
+    iDie = false;
+    Show(dieEffect, false);
+}
+
+void Controller::ReadInput() {
+    // A press held over a pause is dropped: after Continue a swipe needs a new press, or the old
+    // press point would be measured against wherever the pointer is by then.
+    if (GameControll::pause) iTouchStateFlag = 0;
+    if (iDie || GameControll::pause) return;
+    switch (TrackSwipe()) {
+    case SwipeDirection::Duck:
+        iRoll = true;
+        break;
+    case SwipeDirection::Jump:
+        Jump();
+        break;
+    case SwipeDirection::Right:
+        Right();
+        break;
+    case SwipeDirection::Left:
+        Left();
+        break;
+    case SwipeDirection::Null:
+        break;
+    }
+}
+
+void Controller::MoveBody(float dt) {
     moveDirection = transform().TransformDirection(moveDirection);
     moveDirection.z = iDie ? 0.0f : 2.0f * speed * static_cast<float>(speedBonus);
     moveDirection.y -= gravity * dt * static_cast<float>(gPower);
     controller->Move(moveDirection * dt);
-    {
-        glm::vec3 p = transform().position();
-        float t = std::clamp(9.0f * dt, 0.0f, 1.0f);
-        p.x += (curPosition - p.x) * t;
-        transform().SetPosition(p);
-    }
+    glm::vec3 p = transform().position();
+    p.x = common::SmoothTowards(p.x, curPosition, kLaneSlideRate * dt);
+    transform().SetPosition(p);
+}
 
-    // 5. Nothing more while paused or dead.
-    if (GameControll::pause || iDie) return;
-
-    // 6. Obstacle ahead.
-    if (const std::string* tag = RayTag({0, 0, 1}, 0.5f); tag && *tag == "Obstracles" && !GameControll::SaveMe) {
+void Controller::ObstacleAhead() {
+    if (const std::string* tag = RayTag({0, 0, 1}, 0.5f);
+        tag && *tag == tags::kObstacle && !GameControll::SaveMe) {
         Dead();
     }
+}
 
-    // 7. Speed bonus for the next frame's movement.
+void Controller::Score(float dt) {
+    // The bonus also drives the next frame's forward run.
     speedBonus = (iFly || iPlane) ? 2 : 1;
-
-    // 8. Score and speed-ups, at most one per frame.
     Distance += dt * (speed * 0.5f * static_cast<float>(speedBonus) / 3.0f);
     if (Distance > speedAddDistance) AddSpeed();
+}
 
-    const bool grounded = controller->isGrounded();
-
-    // 9. Jump end.
-    if (iJump) {
-        timeJumping -= dt;
-        if (timeJumping < 0.0f && grounded) {
-            jumpUsed = 0;
-            iJump = false;
-        }
+void Controller::JumpEnd(float dt, bool grounded) {
+    if (!iJump) return;
+    timeJumping -= dt;
+    if (timeJumping < 0.0f && grounded) {
+        jumpUsed = 0;
+        iJump = false;
     }
+}
 
-    // 10. Falling.
+void Controller::Falling(bool grounded) {
     if (!grounded && !iJump && !iFly && !iPlane) SetRoutine(&AnimationManager::JumpEnd);
+}
 
-    // 11. Magnet.
-    if (iMagnet) {
-        Show(magnetObject, true);
-        cM += dt;
-        if (cM >= magnetTime) {
-            iMagnet = false;
-            Show(magnetObject, false);
-            cM = 0.0f;
-        }
-    }
+void Controller::TimedPowerUps(float dt) {
+    RunTimedEffects(iMagnet, PowerUpTimer(cM), magnetTime, {magnetObject}, dt);
+    RunTimedEffects(doubleJump, PowerUpTimer(cJ), doubleJumpTime, {lTap, rTap}, dt);
+}
 
-    // 12. Jump boots.
-    if (doubleJump) {
-        Show(lTap, true);
-        Show(rTap, true);
-        cJ += dt;
-        if (cJ >= doubleJumpTime) {
-            doubleJump = false;
-            Show(lTap, false);
-            Show(rTap, false);
-            cJ = 0.0f;
-        }
-    }
+struct Controller::ClimbPowerUp {
+    bool& on;                           ///< the power-up's flag
+    float& seconds;                     ///< the seconds it has run
+    engine::GameObject* model;          ///< shown until the descent
+    bool& climbClipSet;                 ///< the climb clip has been set
+    void (Controller::*setClimbClip)(); ///< sets it
+    float descendAt;                    ///< seconds at which the descent starts
+    float endAt;                        ///< seconds at which the power-up ends
+    float descentGravity;               ///< gravity from the descent on
+};
 
-    // 13. Flight, else plane.
-    auto holdAtFlightHeight = [this] {
-        glm::vec3 p = transform().position();
-        if (p.y >= 10.0f) {
-            coinIsVisible = true;
-            transform().SetPosition({p.x, 11.0f, p.z});
-        }
-    };
+void Controller::FlightOrPlane(float dt, bool grounded) {
     if (iFly) {
-        Show(jpuckObject, true);
-        if (!flyAnimation) FlyAnim();
-        cF += dt;
-        holdAtFlightHeight();
-        if (cF >= flyTime + 3.0f) {
-            coinIsVisible = false;
-            Show(jpuckObject, false);
-            flyAnimation = false;
-            gravity = 30.0f;
-            moveDirection.y += -30.0f * dt;
-            if (cF >= flyTime + 3.1f) {
-                iFly = false;
-                cF = 0.0f;
-                setGrav = true;
-                GameControll::SaveMe = true;
-            }
-        }
+        Climb({iFly, cF, jpuckObject, flyAnimation, &Controller::FlyAnim, flyTime + 3.0f, flyTime + 3.1f,
+               30.0f},
+              dt);
     } else if (iPlane) {
-        Show(planeObject, true);
-        if (!planeAnimation) PlaneAnim();
-        pl += dt;
-        holdAtFlightHeight();
-        if (pl >= 18.0f) {
-            coinIsVisible = false;
-            Show(planeObject, false);
-            planeAnimation = false;
-            gravity = 22.0f;
-            moveDirection.y += -22.0f * dt;
-            if (pl >= 18.1f) {
-                iPlane = false;
-                pl = 0.0f;
-                setGrav = true;
-                GameControll::SaveMe = true;
-            }
-        }
+        Climb({iPlane, pl, planeObject, planeAnimation, &Controller::PlaneAnim, 18.0f, 18.1f, 22.0f}, dt);
     } else if (setGrav && grounded) {
         gravity = 30.0f;
         setGrav = false;
     }
+}
 
-    // 14. A fall kills without the death operation.
+void Controller::Climb(const ClimbPowerUp& power, float dt) {
+    Show(power.model, true);
+    if (!power.climbClipSet) (this->*power.setClimbClip)();
+    PowerUpTimer timer(power.seconds);
+    timer.Advance(dt);
+    const glm::vec3 p = transform().position();
+    if (p.y >= 10.0f) {
+        coinIsVisible = true;
+        transform().SetPosition({p.x, 11.0f, p.z});
+    }
+    if (!timer.Reached(power.descendAt)) return;
+    coinIsVisible = false;
+    Show(power.model, false);
+    power.climbClipSet = false;
+    gravity = power.descentGravity;
+    moveDirection.y += -power.descentGravity * dt;
+    if (timer.Reached(power.endAt)) {
+        power.on = false;
+        timer.Clear();
+        setGrav = true;
+        GameControll::SaveMe = true;
+    }
+}
+
+void Controller::FallOff() {
     if (transform().position().y < -7.0f) iDie = true;
+}
 
-    // 15. Roll and fast fall.
-    if (iRoll) {
-        if (grounded && !iFly && !iPlane && rollTime == 0.0f && !iJump) {
-            SetRoutine(&AnimationManager::Roll);
-            controller->SetCenter({0.0f, 0.6f, 0.0f});
-            controller->SetHeight(0.0f);
-            gPower = 1;
-            if (ShadowPlane) ShadowPlane->transform().SetLocalScale({0.85f, 0.85f, 0.1f});
-            AudiosManager::Play("Swipe");
-        } else if (!grounded && !iFly && !iPlane && gPower != 5) {
-            gPower = 5;
-            AudiosManager::Play("Swipe");
-            iRoll = false;
-            return;
-        }
-        rollTime += dt;
-        if (rollTime >= 0.55f) {
-            iRoll = false;
-            rollTime = 0.0f;
-        }
-    } else {
-        controller->SetCenter({0.0f, 1.1f, 0.0f});
-        if (ShadowPlane) ShadowPlane->transform().SetLocalScale({0.7f, 0.7f, 0.1f});
-        controller->SetHeight(1.5f);
+void Controller::RollOrFastFall(float dt, bool grounded) {
+    if (!iRoll) {
+        controller->SetCenter({0.0f, kStandingCentreY, 0.0f});
+        if (ShadowPlane) ShadowPlane->transform().SetLocalScale(kShadowScale);
+        controller->SetHeight(kStandingHeight);
+        return;
+    }
+    if (grounded && !iFly && !iPlane && rollTime == 0.0f && !iJump) {
+        SetRoutine(&AnimationManager::Roll);
+        controller->SetCenter({0.0f, 0.6f, 0.0f});
+        controller->SetHeight(0.0f);
+        gPower = 1;
+        if (ShadowPlane) ShadowPlane->transform().SetLocalScale({0.85f, 0.85f, 0.1f});
+        AudiosManager::Play("Swipe");
+    } else if (!grounded && !iFly && !iPlane && gPower != 5) {
+        gPower = 5;
+        AudiosManager::Play("Swipe");
+        iRoll = false;
+        return;
+    }
+    rollTime += dt;
+    if (rollTime >= kRollSeconds) {
+        iRoll = false;
+        rollTime = 0.0f;
     }
 }
 

@@ -60,6 +60,17 @@ public:
     engine::GameObject* dieEffect = nullptr;    ///< shown from death until revive
     engine::GameObject* shieldEffect = nullptr; ///< revive-shield effect
 
+    // --- Measures that the character's rig and the autoplay bot must agree with.
+    /// Seconds a roll keeps the low capsule (the rig's roll clip lasts as long).
+    static constexpr float kRollSeconds = 0.55f;
+    /// Share of the gap to the target lane that the runner slides per second (clamped per frame).
+    static constexpr float kLaneSlideRate = 9.0f;
+    /// The upright capsule: its centre above the character's origin, and its height.
+    static constexpr float kStandingCentreY = 1.1f;
+    static constexpr float kStandingHeight = 1.5f;
+    /// Scale of the blob shadow under the upright runner.
+    static constexpr glm::vec3 kShadowScale{0.7f, 0.7f, 0.1f};
+
     // --- Entry points.
     /// Scene data: the character motion, the "ShadowPlane" child and every object field, with the
     /// ray origin below the character.
@@ -99,6 +110,37 @@ private:
     void SetRoutine(AnimationManager::AnimationHandle routine);
     /// The tag of the first solid collider along a ray from the raycast point, or null.
     const std::string* RayTag(const glm::vec3& direction, float length) const;
+
+    // --- The steps of Update, in the order it runs them.
+    /// The chaser stays close for five seconds after it has caught up.
+    void ChaserTimer(float dt);
+    /// The revive shield: four seconds in which the runner cannot die.
+    void ReviveShield(float dt);
+    /// Swipes, while alive and not paused.
+    void ReadInput();
+    /// Forward run, gravity and the slide towards the lane; also while dead or paused.
+    void MoveBody(float dt);
+    /// A solid obstacle straight ahead kills, except behind the shield.
+    void ObstacleAhead();
+    /// The speed bonus, the score and at most one speed-up.
+    void Score(float dt);
+    /// A jump ends on the ground once its shortest time has run.
+    void JumpEnd(float dt, bool grounded);
+    /// The falling clip, in the air without a jump or a flight.
+    void Falling(bool grounded);
+    /// The magnet and the boots: effects shown while they last.
+    void TimedPowerUps(float dt);
+    /// The flight, else the plane, else normal gravity back after landing from one.
+    void FlightOrPlane(float dt, bool grounded);
+    /// A fall off the track kills.
+    void FallOff();
+    /// A roll on the ground, a fast fall in the air.
+    void RollOrFastFall(float dt, bool grounded);
+
+    /// What tells the flight and the plane apart (defined with the step).
+    struct ClimbPowerUp;
+    /// One frame of the flight or the plane: climb, hold at flight height, come down, end.
+    void Climb(const ClimbPowerUp& power, float dt);
 
     engine::CharacterController* controller = nullptr;
     AnimationManager* animationManager = nullptr;

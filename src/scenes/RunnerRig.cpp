@@ -30,6 +30,7 @@
 #include "scenes/RunAheadMount.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShadowOnRoad.h"
+#include "state/Common.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
 #include "world/ignoreColl.h"
@@ -158,8 +159,11 @@ std::vector<ClipDef> RunnerClips() {
         {&AnimationManager::turnLeftAnimation, PoseClip("TurnLeft", 0.3f, kHold, {{0, s}, {0.15f, Lean(15, s)}, {0.3f, s}}), 1},
         {&AnimationManager::turnRightAnimation,
          PoseClip("TurnRight", 0.3f, kHold, {{0, s}, {0.15f, Lean(-15, s)}, {0.3f, s}}), 1},
-        // As long as the low capsule lasts (0.55 s).
-        {&AnimationManager::rollAnimation, PoseClip("Roll", 0.55f, kHold, {{0, Tuck()}, {0.45f, Tuck()}, {0.55f, s}}), 1},
+        // As long as the low capsule lasts.
+        {&AnimationManager::rollAnimation,
+         PoseClip("Roll", Controller::kRollSeconds, kHold,
+                  {{0, Tuck()}, {0.45f, Tuck()}, {Controller::kRollSeconds, s}}),
+         1},
         {&AnimationManager::jumpStartAnimation, PoseClip("JumpStart", 0.3f, kHold, {{0, s}, {0.3f, ArmsUp()}}), 1},
         {&AnimationManager::jumpStartAnimation2, PoseClip("JumpStart2", 0.3f, kHold, {{0, s}, {0.3f, ArmsUp()}}), 1},
         {&AnimationManager::jumpLoopAnimation, PoseClip("JumpLoop", 0.3f, kHold, {{0, ArmsUp()}, {0.3f, ArmsUp(-50)}}), 1},
@@ -286,7 +290,7 @@ const std::vector<std::string>& RunnerClipNames() {
 RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     RunnerParts parts;
     GameObject& player = s.CreateObject("Runner");
-    player.SetTag("Player");
+    player.SetTag(tags::kPlayer);
     player.transform().SetLocalPosition({0.0f, runner::kRestY, 0.0f});
     engine::Transform* t = &player.transform();
     parts.player = &player;
@@ -338,7 +342,7 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     GameObject& shadow =
         MakeBox(s, "ShadowPlane", t, {0.0f, 0.36f, 0.0f}, glm::vec3(1.0f), {0, 0, 0, 0.5f}, shadowMaterial);
     shadow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    shadow.transform().SetLocalScale({0.7f, 0.7f, 0.1f});
+    shadow.transform().SetLocalScale(Controller::kShadowScale);
     shadow.AddComponent<ShadowOnRoad>();
 
     // Effects, all hidden until the runner shows them.

@@ -9,10 +9,10 @@
 
 #include "platform/Material.h"
 #include "platform/Scene.h"
+#include "runner/Controller.h"
 #include "scenes/TrackTemplates.h"
 
 class AnimationManager;
-class Controller;
 class itemAbsorb;
 
 namespace scenes {
@@ -21,8 +21,8 @@ namespace scenes {
 /// rests 0.35 below the floor top so that the capsule's bottom touches the floor).
 namespace runner {
 inline constexpr float kRadius = 0.25f;
-inline constexpr float kHeight = 1.5f;
-inline constexpr float kCentreY = 1.1f;
+inline constexpr float kHeight = Controller::kStandingHeight;
+inline constexpr float kCentreY = Controller::kStandingCentreY;
 inline constexpr float kRestY = -0.34f; // -0.35 plus the capsule's skin
 inline constexpr float kRayBelowCentre = 0.13f;
 } // namespace runner

@@ -13,6 +13,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "scenes/SceneKit.h"
+#include "state/Common.h"
 #include "world/AnimPl.h"
 #include "world/ObRandom.h"
 #include "world/SetAnimationSpeed.h"
@@ -100,7 +101,7 @@ GameObject& PickupModel(Scene& s, const char* name, engine::Transform* parent, s
 
 GameObject& MakeCoin(Scene& s, engine::Transform* parent, const glm::vec3& at, const WorldMaterials& m) {
     GameObject& coin = s.CreateObject("Coin", parent);
-    coin.SetTag("Coin");
+    coin.SetTag(tags::kCoin);
     coin.transform().SetLocalPosition(at);
     coin.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.6f), true});
     PickupModel(s, "Disc", &coin.transform(), "Coin", m);
@@ -129,7 +130,7 @@ void MakeGround(Scene& s, engine::Transform* root, const WorldMaterials& m) {
     for (int side : {-1, 1}) {
         MakeBox(s, side < 0 ? "SideWallL" : "SideWallR", root,
                 {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f, len * 0.5f}, {0.5f, 1.6f, len},
-                kSideWallColor, m.wall, BoxBody::Solid, "Floor");
+                kSideWallColor, m.wall, BoxBody::Solid, tags::kFloor);
     }
     // The road reaching back under the block before: drawn only, and a hair inside the earlier
     // block's floor and walls, so it shows only once that block is released (no flicker with
@@ -153,19 +154,19 @@ void MakeHazard(Scene& s, engine::Transform* root, const HazardPiece& h, const W
     switch (h.kind) {
     case Hazard::Jump:
         MakeBox(s, "Barrier", root, {x, track::kJumpTop * 0.5f, zc}, {w, track::kJumpTop, h.length}, kBarrierColor,
-                m.hazard, BoxBody::Solid, "Obstracles");
+                m.hazard, BoxBody::Solid, tags::kObstacle);
         break;
     case Hazard::Duck:
         MakeBox(s, "Board", root, {x, (track::kDuckUnderside + track::kDuckTop) * 0.5f, zc},
                 {w, track::kDuckTop - track::kDuckUnderside, h.length}, kBoardColor, m.hazard, BoxBody::Solid,
-                "Obstracles");
+                tags::kObstacle);
         break;
     case Hazard::Wall:
         MakeBox(s, "Wall", root, {x, track::kWallTop * 0.5f, zc}, {w, track::kWallTop, h.length}, kWallColor, m.wall,
-                BoxBody::Solid, "Obstracles");
+                BoxBody::Solid, tags::kObstacle);
         break;
     case Hazard::Lava:
-        MakeBox(s, "Lava", root, {x, -0.25f, zc}, {w, 0.5f, h.length}, kLavaColor, m.lava, BoxBody::Solid, "Lava");
+        MakeBox(s, "Lava", root, {x, -0.25f, zc}, {w, 0.5f, h.length}, kLavaColor, m.lava, BoxBody::Solid, tags::kLava);
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 #include "world/CameraShake.h"
 
 void AnimPl::ShakeCam() { CameraShake::Shake(2.0f, 0.07f, ShakeMode::XZ); }
@@ -11,7 +12,7 @@ void AnimPl::ShakeCam() { CameraShake::Shake(2.0f, 0.07f, ShakeMode::XZ); }
 void AnimPl::Start() { _ani = obj ? obj->GetComponent<engine::Animation>() : nullptr; }
 
 void AnimPl::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Player") || !_ani) return;
+    if (!other.gameObject().CompareTag(tags::kPlayer) || !_ani) return;
     _ani->Play();
     if (_ani->IsPlaying("Mamont")) Invoke(kShakeDelay, [this] { ShakeCam(); });
 }

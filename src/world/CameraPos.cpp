@@ -1,20 +1,19 @@
 #include "world/CameraPos.h"
 
-#include <algorithm>
-
 #include "flow/GameControll.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "state/Common.h"
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+using common::SmoothTowards;
 
 } // namespace
 
 void CameraPos::Start() {
     engine::Time::SetVSyncCount(0);
-    target = scene().FindWithTag("Player");
+    target = scene().FindWithTag(tags::kPlayer);
 }
 
 engine::GameObject* CameraPos::LiveTarget() {
@@ -39,8 +38,8 @@ void CameraPos::LateUpdate() {
 
     const float dt = engine::Time::deltaTime();
     const glm::vec3 character = player->transform().position();
-    posCamera.x = Lerp(posCamera.x, character.x, 4.0f * dt);
-    posCamera.y = Lerp(posCamera.y, character.y + startPos.y, 3.0f * dt);
+    posCamera.x = SmoothTowards(posCamera.x, character.x, 4.0f * dt);
+    posCamera.y = SmoothTowards(posCamera.y, character.y + startPos.y, 3.0f * dt);
     // No lag along the run (a full lerp step, written directly so the distance is exact).
     posCamera.z = character.z + startPos.z;
     engine::Transform& t = transform();
@@ -48,10 +47,10 @@ void CameraPos::LateUpdate() {
 
     const glm::vec3 current = t.eulerAngles();
     angleCam.x = angle;
-    angleCam.y = Lerp(angleCam.y, 0.0f, dt);
+    angleCam.y = SmoothTowards(angleCam.y, 0.0f, dt);
     angleCam.z = current.z;
     // Degrees in 0..360 as reported, interpolated as plain numbers.
     const float f = 2.0f * dt;
-    t.SetEulerAngles(glm::vec3(Lerp(current.x, angleCam.x, f), Lerp(current.y, angleCam.y, f),
-                               Lerp(current.z, angleCam.z, f)));
+    t.SetEulerAngles(glm::vec3(SmoothTowards(current.x, angleCam.x, f), SmoothTowards(current.y, angleCam.y, f),
+                               SmoothTowards(current.z, angleCam.z, f)));
 }

@@ -12,6 +12,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneDataCheck.h"
 #include "world/ObRandom.h"
+#include "state/Common.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool Usable(const std::vector<engine::Prefab>& templates) {
 } // namespace
 
 void Generation::Start() {
-    if (engine::GameObject* player = scene().FindWithTag("Player")) {
+    if (engine::GameObject* player = scene().FindWithTag(tags::kPlayer)) {
         tPlayer = player->id();
         player->transform().SetPosition(startPosition);
     } else {

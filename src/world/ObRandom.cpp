@@ -9,9 +9,10 @@
 #include "platform/Scene.h"
 #include "platform/SceneDataCheck.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 
 void ObRandom::Start() {
-    if (engine::GameObject* player = scene().FindWithTag("Player")) tPlayer = player->id();
+    if (engine::GameObject* player = scene().FindWithTag(tags::kPlayer)) tPlayer = player->id();
 
     if (coinLine.empty()) {
         // Drawing from an empty range would index past the array; the block shows no coins.

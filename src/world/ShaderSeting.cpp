@@ -1,15 +1,14 @@
 #include "world/ShaderSeting.h"
 
-#include <algorithm>
-
 #include "flow/GameControll.h"
 #include "platform/Material.h"
 #include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+using common::SmoothTowards;
 
 // A swing turns back once it is this close to its end.
 constexpr float kTurnMargin = 0.01f;
@@ -23,18 +22,18 @@ void ShaderSeting::Update() {
 
     // The swing towards the positive end is a little faster than the swing back.
     if (ok) {
-        xPos = Lerp(xPos, moveX, dt * speedMove / 85.0f);
+        xPos = SmoothTowards(xPos, moveX, dt * speedMove / 85.0f);
         if (xPos >= moveX - kTurnMargin) ok = !ok;
     } else {
-        xPos = Lerp(xPos, -moveX, dt * speedMove / 100.0f);
+        xPos = SmoothTowards(xPos, -moveX, dt * speedMove / 100.0f);
         if (xPos <= kTurnMargin - moveX) ok = !ok;
     }
     const float low = -moveY / 3.0f;
     if (ok2) {
-        yPos = Lerp(yPos, moveY, dt * speedMove / 35.0f);
+        yPos = SmoothTowards(yPos, moveY, dt * speedMove / 35.0f);
         if (yPos >= moveY - kTurnMargin) ok2 = !ok2;
     } else {
-        yPos = Lerp(yPos, low, dt * speedMove / 45.0f);
+        yPos = SmoothTowards(yPos, low, dt * speedMove / 45.0f);
         if (yPos <= low + kTurnMargin) ok2 = !ok2;
     }
 

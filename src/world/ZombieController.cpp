@@ -11,9 +11,10 @@
 #include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
+#include "state/Common.h"
 
 namespace {
-float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
+using common::SmoothTowards;
 
 constexpr float kFollowZ = -1.5f;
 constexpr float kAwayZ = -5.0f;
@@ -24,7 +25,7 @@ constexpr float kFallenY = -1.0f;
 } // namespace
 
 void ZombieController::Start() {
-    target = scene().FindWithTag("Player");
+    target = scene().FindWithTag(tags::kPlayer);
     anim = gameObject().GetComponent<engine::Animation>();
     itStart = true;
     Invoke(kStartDelay, [this] { itPlay(); });
@@ -74,8 +75,8 @@ void ZombieController::LateUpdate() {
     if (!player) return;
     const float dt = engine::Time::deltaTime();
     const glm::vec3 character = player->transform().position();
-    posZombie.x = Lerp(posZombie.x, character.x, 5.0f * dt);
-    posZombie.y = Lerp(posZombie.y, character.y + startPos.y, 5.0f * dt);
+    posZombie.x = SmoothTowards(posZombie.x, character.x, 5.0f * dt);
+    posZombie.y = SmoothTowards(posZombie.y, character.y + startPos.y, 5.0f * dt);
     // No lag along the run (a full lerp step, written directly so the distance is exact).
     posZombie.z = character.z + startPos.z;
     if (character.y >= kFallenY) transform().SetPosition(posZombie);

@@ -7,9 +7,6 @@
 
 class ignoreColl : public engine::Behaviour {
 public:
-    /// The tag of the objects the sweep switches off.
-    static constexpr const char* kObstacleTag = "Obstracles";
-
     /// A contact that continues: switches `other`'s object off when it is an obstacle, the
     /// shield is up and the game is not paused.
     void OnTriggerStay(engine::Collider& other) override;

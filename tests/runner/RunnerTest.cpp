@@ -65,6 +65,8 @@ protected:
             runner->magnetObject = &s.CreateObject("magnet", &p.transform());
             runner->jpuckObject = &s.CreateObject("carpet", &p.transform());
             runner->planeObject = &s.CreateObject("plane", &p.transform());
+            runner->lTap = &s.CreateObject("bootL", &p.transform());
+            runner->rTap = &s.CreateObject("bootR", &p.transform());
             if (extra) extra(s);
         });
         player = &runner->gameObject();
@@ -339,6 +341,64 @@ TEST_F(RunnerTest, FlightClimbsHoldsAtElevenAndEndsUnderTheShield) {
     EXPECT_TRUE(GameControll::SaveMe);
     EXPECT_FALSE(Controller::coinIsVisible);
     EXPECT_NEAR(Time::time(), 1.0f / 60.0f * 1 + 13.1f, 0.5f);
+}
+
+// Each timed power-up shows what the runner wears for it while it lasts, and at its end hides
+// it and leaves the flag and the seconds counter clear for the next pickup.
+TEST_F(RunnerTest, APowerUpShowsItsEffectsWhileItLastsAndClearsItsTimerAtTheEnd) {
+    using Effect = GameObject* Controller::*;
+    struct Case {
+        const char* name;
+        bool* on;
+        float* seconds;
+        float* length; // the run's duration of the power-up, set to one second; null: fixed
+        float endsAt;  // seconds after the start
+        std::vector<Effect> effects;
+    };
+    const Case cases[] = {
+        {"magnet",
+         &Controller::iMagnet,
+         &Controller::cM,
+         &Controller::magnetTime,
+         1.0f,
+         {&Controller::magnetObject}},
+        {"boots",
+         &Controller::doubleJump,
+         &Controller::cJ,
+         &Controller::doubleJumpTime,
+         1.0f,
+         {&Controller::lTap, &Controller::rTap}},
+        // Flight and plane hide their model when the descent starts, a tenth of a second earlier.
+        {"flight",
+         &Controller::iFly,
+         &Controller::cF,
+         &Controller::flyTime,
+         1.0f + 3.1f,
+         {&Controller::jpuckObject}},
+        {"plane", &Controller::iPlane, &Controller::pl, nullptr, 18.1f, {&Controller::planeObject}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameControll::SaveMe = false; // the shield of the case before
+        Build();
+        Step(1);
+        Settle();
+        for (Effect e : c.effects)
+            (runner->*e)->SetActive(false);
+        if (c.length) *c.length = 1.0f;
+        *c.on = true;
+        const double start = Time::time();
+        Step(1);
+        for (Effect e : c.effects)
+            EXPECT_TRUE((runner->*e)->activeSelf());
+        for (int i = 0; i < 60 * 20 && *c.on; ++i)
+            Step(1);
+        EXPECT_FALSE(*c.on);
+        EXPECT_NEAR(Time::time() - start, c.endsAt, 2.0 / 60.0);
+        EXPECT_EQ(*c.seconds, 0.0f);
+        for (Effect e : c.effects)
+            EXPECT_FALSE((runner->*e)->activeSelf());
+    }
 }
 
 TEST_F(RunnerTest, ReviveShieldClearsDeathForFourSeconds) {
