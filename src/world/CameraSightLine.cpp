@@ -96,10 +96,11 @@ void CameraSightLine::LateUpdate() {
         hidden_[i].inWay = false;
 
     engine::GameObject* player = LiveTarget();
+    const engine::GameObject* view = scene().mainCamera();
     const auto* capsuleOwner = player ? player->GetComponent<engine::CharacterController>() : nullptr;
     engine::Capsule capsule;
-    if (capsuleOwner && capsuleOwner->worldCapsule(capsule)) {
-        const glm::vec3 camera = transform().position();
+    if (view && capsuleOwner && capsuleOwner->worldCapsule(capsule)) {
+        const glm::vec3 camera = view->transform().position();
         for (const glm::vec3& point : BodyPoints(capsule))
             Trace(camera, point, *player);
     }

@@ -1,12 +1,13 @@
 #pragma once
-// Keeps the runner in sight of the run camera: late in each frame, after the camera has moved,
-// it casts short rays from the camera to points of the runner's capsule and hides the renderers
-// of the obstacles those rays meet (a board the runner has just rolled under, a wall it has just
-// run past). Only the renderers are switched off: colliders, physics and the run state stay as
-// they are. A hidden obstacle is shown again on the first frame it no longer stands in the way.
+// Keeps the runner in sight of the scene's main camera: late in each frame, after the camera
+// has moved, it casts short rays from the camera to points of the runner's capsule and hides the
+// renderers of the obstacles those rays meet (a board the runner has just rolled under, a wall
+// it has just run past). Only the renderers are switched off: colliders, physics and the run
+// state stay as they are. A hidden obstacle is shown again on the first frame it no longer
+// stands in the way.
 //
-// Sits on the camera's own object, made after the camera's follow behaviour, so that its late
-// entry sees the camera where it is drawn this frame.
+// It must be made after the camera's follow behaviour, so that its late entry sees the camera
+// where it is drawn this frame.
 
 #include <array>
 #include <cstddef>

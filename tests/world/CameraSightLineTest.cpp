@@ -3,6 +3,7 @@
 // the first), that colliders stay as they are, and that a hidden obstacle is shown again once
 // it no longer stands in the way, but never one that someone else had switched off.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct Block {
 struct SightCase {
     const char* what;
     std::vector<Block> blocks;
+    friend void PrintTo(const SightCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class CameraSightLineTest : public world_tests::ActorFixture {
@@ -49,7 +51,8 @@ protected:
             }
             GameObject& cam = s.CreateObject("Camera");
             cam.transform().SetPosition(kCamera);
-            sight = &cam.AddComponent<CameraSightLine>();
+            s.SetMainCamera(&cam);
+            sight = &s.CreateObject("SightLine").AddComponent<CameraSightLine>();
         });
     }
     bool Drawn(std::size_t i) const { return objects[i]->GetComponent<MeshRenderer>()->enabled(); }
