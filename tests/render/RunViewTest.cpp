@@ -52,7 +52,7 @@ constexpr int kMinRunnerPixels = 20;
 constexpr int kLowerRows = kHeight * 2 / 3;
 // Most the commonest colour may take of the lower rows. The road alone takes up to 0.70 of them
 // in the first frames, while the camera still rises from the ground behind the runner; a lane
-// wall right in front of the camera takes all of them (1.00).
+// wall right in front of the camera takes 0.96 of them with its top edge near their top.
 constexpr double kMaxDominantShare = 0.85;
 
 /// What one drawn frame shows.
@@ -210,7 +210,9 @@ TEST_P(RunViewTest, RoadBelowRunnerInViewAndNoSolidScreen) {
 INSTANTIATE_TEST_SUITE_P(Seeds, RunViewTest, ::testing::Values(BLOCKRUN_RUNVIEW_SEEDS));
 
 // The solid-screen measure must be able to fire: a camera put right in front of a lane wall,
-// looking at it, sees nothing else.
+// its eyes a little below the top, sees the wall in the lower two thirds of the screen and what
+// lies beyond it above (the frame that a measure over the whole screen let through, with under
+// two thirds of it in one colour).
 TEST_F(RunView, WallFillingTheScreenCountsAsSolid) {
     app::HeadlessRun run(BotRun(1, 600), scenes::RegisterScenes);
     bool looked = false;
@@ -225,7 +227,9 @@ TEST_F(RunView, WallFillingTheScreenCountsAsSolid) {
             const auto* box = o.GetComponent<engine::BoxCollider>();
             ASSERT_NE(box, nullptr);
             engine::Transform& cam = scene.mainCamera()->transform();
-            cam.SetPosition(o.transform().position() - glm::vec3(0.0f, 0.0f, box->size().z * 0.5f + 0.5f));
+            const glm::vec3 size = box->size();
+            cam.SetPosition(o.transform().position() +
+                            glm::vec3(0.0f, size.y * 0.5f - 0.1f, -size.z * 0.5f - 0.5f));
             cam.SetEulerAngles(glm::vec3(0.0f));
             v = Look(scene, "wall");
             looked = true;
