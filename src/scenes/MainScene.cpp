@@ -21,6 +21,7 @@
 #include "scenes/TrackTemplates.h"
 #include "world/CameraPos.h"
 #include "world/CameraShake.h"
+#include "world/CameraSightLine.h"
 #include "world/Generation.h"
 #include "world/ShaderSeting.h"
 #include "world/ZombieController.h"
@@ -79,9 +80,10 @@ void BuildCharacter(Scene& s, BuildState& st) {
 void BuildCameraAndActors(Scene& s, BuildState& st) {
     // The camera trails 5.5 behind and 7 above the character. That is high above the lane walls
     // (3 tall), so a lane change never sweeps it through one; it looks down on the chaser 1.5
-    // behind the character; a board the character has rolled under hides it only for a moment;
-    // and the height's lag while the character climbs into flight (about 3.2 at the climb's 9.5
-    // units a second against the follow's rate of 3) still leaves the character on the screen.
+    // behind the character; a board it has rolled under is hidden from the camera (below) while
+    // it stands in the way; and the height's lag while the character climbs into flight (about
+    // 3.2 at the climb's 9.5 units a second against the follow's rate of 3) still leaves the
+    // character on the screen.
     GameObject& rig =
         MakeNode(s, "CameraRig", nullptr, {0.0f, runner::kRestY + kCameraAbove, -kCameraBehind});
     auto& follow = rig.AddComponent<CameraPos>();
@@ -96,6 +98,10 @@ void BuildCameraAndActors(Scene& s, BuildState& st) {
     camera.fieldOfView = 70.0f;
     camera.backgroundColor = {0.62f, 0.78f, 0.92f, 1.0f};
     s.SetMainCamera(&cam);
+    // A board just rolled under or a wall just run past stands between the camera and the
+    // runner for a moment; their renderers are hidden while they do. Made after the follow, so
+    // it sees the camera where it is drawn; on the rig, whose object the state hash has already.
+    rig.AddComponent<CameraSightLine>();
 
     GameObject& zombie = MakeNode(s, "Zombie", nullptr, {0.0f, runner::kRestY, -5.0f});
     // Small enough that, following 1.5 behind, it stays below the camera's view of the runner's feet.
