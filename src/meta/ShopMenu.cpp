@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "flow/AudiosManager.h"
 #include "host/AdvertisingSystem.h"
 #include "meta/CoinTotal.h"
 #include "persistence/ProtectedPrefs.h"
@@ -16,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/Texture.h"
 #include "platform/UiText.h"
+#include "state/AudiosManagerState.h"
 
 namespace {
 
@@ -280,7 +280,7 @@ engine::Task ShopMenu::ADFinish(int index) {
     if (rewardInfo) rewardInfo->text = std::string(kPrizes[static_cast<std::size_t>(index)].video);
     co_await engine::WaitSeconds{1.7f};
     SetShown(rewardWindow, true);
-    AudiosManager::Play("Push");
+    AudiosManagerState::Play("Push");
     co_await engine::WaitSeconds{3.0f};
     SetShown(rewardWindow, false);
     SetShown(rewardButton, engine::Random::Range(0, 2) == 0);
@@ -296,7 +296,7 @@ void ShopMenu::CoinsCallBack() {
     if (rewardInfo) rewardInfo->text = std::string(prize.host);
     SetShown(rewardWindow, true);
     Invoke(3.0f, [this] { SetRewardPlane(); });
-    AudiosManager::Play("Push");
+    AudiosManagerState::Play("Push");
     CoinTotal::Add(prize.coins);
 }
 

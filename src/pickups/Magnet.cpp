@@ -4,12 +4,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/GameControll.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ glm::vec3 Lerp(const glm::vec3& a, const glm::vec3& b, float t) {
 } // namespace
 
 void Magnet::OnTriggerStay(engine::Collider& cc) {
-    if (!cc.gameObject().CompareTag("Coin") || !Controller::iMagnet || GameControll::pause) return;
+    if (!cc.gameObject().CompareTag("Coin") || !ControllerState::iMagnet || GameControllState::pause) return;
     b = cc.gameObject().id();
     isLoop = true;
     StartCoroutine(Com());
@@ -38,8 +38,8 @@ engine::Task Magnet::Com() {
         engine::Transform& t = coin->transform();
         const glm::vec3 target = magnetAbsorbPos->transform().position();
         const float dt = engine::Time::smoothDeltaTime();
-        t.SetPosition(Lerp(t.position(), target, Controller::speed * dt));
-        t.SetLocalScale(Lerp(t.localScale(), kPulledScale, Controller::speed / 6.0f * dt));
+        t.SetPosition(Lerp(t.position(), target, ControllerState::speed * dt));
+        t.SetLocalScale(Lerp(t.localScale(), kPulledScale, ControllerState::speed / 6.0f * dt));
         if (glm::distance(t.position(), target) < kReachedDistance) isLoop = false;
         co_await engine::NextFrame{};
     }

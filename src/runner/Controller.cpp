@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/AudiosManager.h"
-#include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
@@ -13,6 +11,8 @@
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "state/AudiosManagerState.h"
+#include "state/GameControllState.h"
 
 namespace {
 
@@ -31,16 +31,6 @@ float Controller::PowerUpDuration(int level) {
     case 5: return 35.0f;
     default: return 10.0f;
     }
-}
-
-void Controller::ResetStatics() {
-    speed = 0.0f;
-    Distance = 0.0f;
-    jumpHeight = 10.0f;
-    iRoll = iFly = iPlane = iDie = iJump = iMagnet = doubleJump = coinIsVisible = false;
-    zombieFollow = true;
-    rollTime = pl = cF = cJ = cM = 0.0f;
-    doubleCoinTime = flyTime = doubleJumpTime = magnetTime = 0.0f;
 }
 
 // --- Swipe input
@@ -162,7 +152,7 @@ void Controller::FixedUpdate() {
         if (zombieFollow) {
             // The shield carries a revived runner across the pool it died in: the ray meets the
             // same lava every step, and each step's death would be undone again at the next frame.
-            if (!GameControll::SaveMe) Dead();
+            if (!GameControllState::SaveMe) Dead();
         } else {
             zombieFollow = true;
             SetRoutine(&AnimationManager::Lava);
@@ -206,7 +196,7 @@ void Controller::Update() {
     }
 
     // 2. Revive shield.
-    if (GameControll::SaveMe) {
+    if (GameControllState::SaveMe) {
         savingTime += dt;
         Show(shieldEffect, true);
         if (!animPlaySaving) {
@@ -219,7 +209,7 @@ void Controller::Update() {
         }
         if (savingTime > 4.0f) {
             savingTime = 0.0f;
-            GameControll::SaveMe = false;
+            GameControllState::SaveMe = false;
             animPlaySaving = false;
             Show(shieldEffect, false);
         }
@@ -229,8 +219,8 @@ void Controller::Update() {
 
     // 3. Input. A press held over a pause is dropped: after Continue a swipe needs a new press,
     // or the old press point would be measured against wherever the pointer is by then.
-    if (GameControll::pause) iTouchStateFlag = 0;
-    if (!iDie && !GameControll::pause) {
+    if (GameControllState::pause) iTouchStateFlag = 0;
+    if (!iDie && !GameControllState::pause) {
         switch (TrackSwipe()) {
         case SwipeDirection::Duck: iRoll = true; break;
         case SwipeDirection::Jump: Jump(); break;
@@ -255,10 +245,11 @@ void Controller::Update() {
     }
 
     // 5. Nothing more while paused or dead.
-    if (GameControll::pause || iDie) return;
+    if (GameControllState::pause || iDie) return;
 
     // 6. Obstacle ahead.
-    if (const std::string* tag = RayTag({0, 0, 1}, 0.5f); tag && *tag == "Obstracles" && !GameControll::SaveMe) {
+    if (const std::string* tag = RayTag({0, 0, 1}, 0.5f);
+        tag && *tag == "Obstracles" && !GameControllState::SaveMe) {
         Dead();
     }
 
@@ -330,7 +321,7 @@ void Controller::Update() {
                 iFly = false;
                 cF = 0.0f;
                 setGrav = true;
-                GameControll::SaveMe = true;
+                GameControllState::SaveMe = true;
             }
         }
     } else if (iPlane) {
@@ -348,7 +339,7 @@ void Controller::Update() {
                 iPlane = false;
                 pl = 0.0f;
                 setGrav = true;
-                GameControll::SaveMe = true;
+                GameControllState::SaveMe = true;
             }
         }
     } else if (setGrav && grounded) {
@@ -367,10 +358,10 @@ void Controller::Update() {
             controller->SetHeight(0.0f);
             gPower = 1;
             if (ShadowPlane) ShadowPlane->transform().SetLocalScale({0.85f, 0.85f, 0.1f});
-            AudiosManager::Play("Swipe");
+            AudiosManagerState::Play("Swipe");
         } else if (!grounded && !iFly && !iPlane && gPower != 5) {
             gPower = 5;
-            AudiosManager::Play("Swipe");
+            AudiosManagerState::Play("Swipe");
             iRoll = false;
             return;
         }
@@ -414,14 +405,14 @@ void Controller::Jump() {
         SetRoutine(&AnimationManager::JumpStart2);
         moveDirection.y = jumpHeight;
         iJump = true;
-        AudiosManager::Play("Jump");
+        AudiosManagerState::Play("Jump");
         jumpUsed += 1;
     }
     if (doubleJump) {
         SetRoutine(&AnimationManager::JumpStart);
         jumpUsed += 1;
         moveDirection.y = jumpHeight;
-        AudiosManager::Play("Jump");
+        AudiosManagerState::Play("Jump");
         if (jumpUsed >= 2) iJump = true;
     }
 }
@@ -429,30 +420,30 @@ void Controller::Jump() {
 void Controller::Left() {
     if (curPosition == 0.0f || curPosition == swipeDistance) {
         curPosition = curPosition == 0.0f ? -swipeDistance : 0.0f;
-        AudiosManager::Play("Swipe");
+        AudiosManagerState::Play("Swipe");
         SetRoutine(iFly ? &AnimationManager::FlyLeft : iPlane ? &AnimationManager::PlaneLeft : &AnimationManager::TurnLeft);
     } else if (!iPlane && !iFly && !iJump) {
         // Already in the left lane: a bump against the edge.
         SetRoutine(&AnimationManager::TurnRight);
-        AudiosManager::Play("Hit");
+        AudiosManagerState::Play("Hit");
     }
 }
 
 void Controller::Right() {
     if (curPosition == 0.0f || curPosition == -swipeDistance) {
         curPosition = curPosition == 0.0f ? swipeDistance : 0.0f;
-        AudiosManager::Play("Swipe");
+        AudiosManagerState::Play("Swipe");
         SetRoutine(iFly ? &AnimationManager::FlyRight
                         : iPlane ? &AnimationManager::PlaneRight : &AnimationManager::TurnRight);
     } else if (!iPlane && !iFly && !iJump) {
         SetRoutine(&AnimationManager::TurnLeft);
-        AudiosManager::Play("Hit");
+        AudiosManagerState::Play("Hit");
     }
 }
 
 void Controller::Dead() {
     if (iDie) return;
-    AudiosManager::Play("Hit");
+    AudiosManagerState::Play("Hit");
     iDie = true;
     SetRoutine(&AnimationManager::Die);
     Show(dieEffect, true);

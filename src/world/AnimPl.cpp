@@ -3,7 +3,7 @@
 #include "platform/Animation.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
 #include "world/CameraShake.h"
 
 void AnimPl::ShakeCam() { CameraShake::Shake(2.0f, 0.07f, ShakeMode::XZ); }
@@ -17,5 +17,5 @@ void AnimPl::OnTriggerEnter(engine::Collider& other) {
 }
 
 void AnimPl::Update() {
-    if (Controller::iDie && _ani) _ani->Stop();
+    if (ControllerState::iDie && _ani) _ani->Stop();
 }

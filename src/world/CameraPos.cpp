@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "flow/GameControll.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "state/GameControllState.h"
 
 namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
@@ -33,7 +33,7 @@ void CameraPos::Update() {
 }
 
 void CameraPos::LateUpdate() {
-    if (GameControll::pause) return;
+    if (GameControllState::pause) return;
     engine::GameObject* player = LiveTarget();
     if (!player) return;
 

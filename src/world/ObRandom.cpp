@@ -2,12 +2,11 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/GameControll.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
 
 std::string ObRandom::CheckSceneData() const {
     if (coinLine.empty()) return "ObRandom on '" + gameObject().name() + "': coinLine holds no coin line";
@@ -38,10 +37,11 @@ void ObRandom::Update() {
     // measurement serves both.
     if (engine::GameObject* player = scene().Get(tPlayer)) {
         const float d = glm::distance(player->transform().position(), transform().position());
-        if (d < kAirCoinMaxDistance && d > kAirCoinMinDistance && Controller::coinIsVisible) SetActive(airCoin, true);
+        if (d < kAirCoinMaxDistance && d > kAirCoinMinDistance && ControllerState::coinIsVisible)
+            SetActive(airCoin, true);
         if (d > kAirCoinMaxDistance) SetActive(airCoin, false);
     }
-    if (!Controller::iFly && !Controller::iPlane) SetActive(airCoin, false);
+    if (!ControllerState::iFly && !ControllerState::iPlane) SetActive(airCoin, false);
 }
 
 void ObRandom::SetActive(engine::ObjectId id, bool active) const {

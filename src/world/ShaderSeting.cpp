@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "flow/GameControll.h"
 #include "platform/Material.h"
 #include "platform/Time.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 
 namespace {
 float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
@@ -14,10 +14,12 @@ float Lerp(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f,
 constexpr float kTurnMargin = 0.01f;
 } // namespace
 
-void ShaderSeting::Start() { speedMove = Controller::speed; }
+void ShaderSeting::Start() {
+    speedMove = ControllerState::speed;
+}
 
 void ShaderSeting::Update() {
-    if (GameControll::pause || Controller::iDie) return;
+    if (GameControllState::pause || ControllerState::iDie) return;
     const float dt = engine::Time::deltaTime();
 
     // The swing towards the positive end is a little faster than the swing back.
