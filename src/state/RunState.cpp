@@ -5,8 +5,6 @@
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 
-namespace {
-
 void ResetRunState() {
     ControllerState::ResetStatics();
     GameControllState::ResetStatics();
@@ -14,8 +12,6 @@ void ResetRunState() {
     AudiosManagerState::ResetStatics();
     CameraShakeState::ResetStatics();
 }
-
-} // namespace
 
 void ResetProcessState(std::uint64_t seed) {
     engine::Time::Reset();

@@ -11,6 +11,11 @@
 #include "state/GameControllState.h"
 #include "state/itemAbsorbState.h"
 
+/// The run state of every behaviour (runner, run controller, pickups, sound manager, camera
+/// shake) as a fresh process has it: the part of ResetProcessState for a test that starts a
+/// second run within one case and keeps the clock running.
+void ResetRunState();
+
 /// The whole process as a fresh start has it: time, input, the random source seeded with
 /// `seed`, the quit flag, and the run state of every behaviour (runner, run controller, pickups,
 /// sound manager, camera shake). The per-run resets the behaviours do on their first frame are

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(ItemAbsorbTest, CoinCountsOneOrTwoWithDoubleCoins) {
     const engine::ObjectId coin = Touch("Coin");
-    EXPECT_EQ(GameControll::coin, 1);
+    EXPECT_EQ(GameControllState::coin, 1);
     EXPECT_FALSE(Alive(coin));
     EXPECT_EQ(audio.CountPlays("Coin"), 1);
     engine::GameObject* effect = scene().FindByName("coinDie");
@@ -35,7 +35,7 @@ TEST_F(ItemAbsorbTest, CoinCountsOneOrTwoWithDoubleCoins) {
 
     itemAbsorb::doubleCoin = true;
     Touch("Coin");
-    EXPECT_EQ(GameControll::coin, 3);
+    EXPECT_EQ(GameControllState::coin, 3);
 }
 
 TEST_F(ItemAbsorbTest, AnItemTakenOnceIsNotCountedByASecondContact) {
@@ -43,7 +43,7 @@ TEST_F(ItemAbsorbTest, AnItemTakenOnceIsNotCountedByASecondContact) {
     engine::Collider& coin = Item("Coin");
     absorb->OnTriggerEnter(coin);
     absorb->OnTriggerEnter(coin);
-    EXPECT_EQ(GameControll::coin, 1);
+    EXPECT_EQ(GameControllState::coin, 1);
     EXPECT_EQ(audio.CountPlays("Coin"), 1);
 }
 
@@ -52,7 +52,7 @@ TEST_F(ItemAbsorbTest, UnknownTagsAreIgnored) {
         const engine::ObjectId id = Touch(tag);
         EXPECT_TRUE(Alive(id)) << tag;
     }
-    EXPECT_EQ(GameControll::coin, 0);
+    EXPECT_EQ(GameControllState::coin, 0);
     EXPECT_TRUE(audio.plays().empty());
     EXPECT_EQ(Entries(), 0);
 }
@@ -181,7 +181,7 @@ TEST_F(ItemAbsorbTest, DoubleCoinsEndAtTheirDurationEvenWhilePaused) {
     Controller::doubleCoinTime = 0.5f;
     Touch("Star");
     const engine::ObjectId entry = absorb->sPanel;
-    GameControll::pause = true; // the flag alone: time still runs
+    GameControllState::pause = true; // the flag alone: time still runs
     Step(20);                   // 0.33 s
     EXPECT_TRUE(itemAbsorb::doubleCoin);
     EXPECT_NEAR(itemAbsorb::cointimer, 20.0f / 60.0f, 1e-4f);
@@ -190,13 +190,13 @@ TEST_F(ItemAbsorbTest, DoubleCoinsEndAtTheirDurationEvenWhilePaused) {
     EXPECT_FALSE(itemAbsorb::doubleCoin);
     EXPECT_EQ(itemAbsorb::cointimer, 0.0f);
     EXPECT_NE(scene().Get(entry), nullptr) << "no entry removed while paused";
-    GameControll::pause = false;
+    GameControllState::pause = false;
     Step();
     EXPECT_EQ(scene().Get(entry), nullptr);
 
     // A paused game with time stopped adds nothing.
     Touch("Star");
-    GameControll::pause = true;
+    GameControllState::pause = true;
     engine::Time::SetTimeScale(0.0f);
     Step(30);
     EXPECT_EQ(itemAbsorb::cointimer, 0.0f);
@@ -276,11 +276,11 @@ TEST_F(ItemAbsorbTest, GoldBagAddsCoinsAndShowsItsPopUpWithoutTheCoinSound) {
         int coins;
     } cases[] = {{false, 150}, {true, 300}};
     for (const Case& c : cases) {
-        GameControll::coin = 0;
+        GameControllState::coin = 0;
         itemAbsorb::doubleCoin = c.doubleCoins;
         audio.Clear();
         const engine::ObjectId bag = Touch("GoldPack");
-        EXPECT_EQ(GameControll::coin, c.coins);
+        EXPECT_EQ(GameControllState::coin, c.coins);
         EXPECT_FALSE(Alive(bag));
         EXPECT_TRUE(window().activeSelf());
         EXPECT_EQ(popupText(), "YAHOO-H!\n BAG +150 GOLD.") << "reads +150 also with double coins";

@@ -74,7 +74,7 @@ TEST_F(MagnetTest, NoPullWhileOffOrPausedOrForOtherTags) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         Controller::iMagnet = c.on;
-        GameControll::pause = c.paused;
+        GameControllState::pause = c.paused;
         engine::Collider& item = Item(c.tag, {0.0f, 1.0f, 20.0f});
         magnet->OnTriggerStay(item);
         Step(3);

@@ -32,7 +32,7 @@ TEST_F(PickupScenarioTest, CoinTouchedByTwoRunnerCollidersCountsOnce) {
     Box(*runner, glm::vec3(3.0f), true);
     ItemAt("Coin", runner->transform().position());
     Step(3);
-    EXPECT_EQ(GameControll::coin, 1);
+    EXPECT_EQ(GameControllState::coin, 1);
     EXPECT_EQ(audio.CountPlays("Coin"), 1);
     EXPECT_EQ(scene().FindWithTag("Coin"), nullptr);
 }

@@ -73,11 +73,11 @@ class ChaserModes : public ChaserTest, public ::testing::WithParamInterface<Mode
 
 TEST_P(ChaserModes, RunStateChoosesTheMode) {
     const ModeCase c = GetParam();
-    Controller::iDie = c.die;
-    Controller::iFly = c.fly;
-    Controller::iJump = c.jump;
-    Controller::iPlane = c.plane;
-    Controller::zombieFollow = c.follow;
+    ControllerState::iDie = c.die;
+    ControllerState::iFly = c.fly;
+    ControllerState::iJump = c.jump;
+    ControllerState::iPlane = c.plane;
+    ControllerState::zombieFollow = c.follow;
     Build();
     Step(1);
     EXPECT_EQ(mesh->visible(), c.shown);
@@ -118,17 +118,17 @@ TEST_F(ChaserTest, CriesOnceEachAppearanceAfterTheStartDelay) {
     EXPECT_TRUE(chaser->audioZ);
 
     // Away for one frame, then back: a second cry.
-    Controller::zombieFollow = false;
+    ControllerState::zombieFollow = false;
     Step(1);
     EXPECT_FALSE(mesh->visible());
     EXPECT_FALSE(chaser->audioZ);
-    Controller::zombieFollow = true;
+    ControllerState::zombieFollow = true;
     Step(1);
     EXPECT_EQ(Cries(), 2);
     // Attacking keeps the cry of the appearance and adds none.
-    Controller::iDie = true;
+    ControllerState::iDie = true;
     Step(5);
-    Controller::iDie = false;
+    ControllerState::iDie = false;
     Step(1);
     EXPECT_EQ(Cries(), 2);
 }

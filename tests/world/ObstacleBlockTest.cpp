@@ -6,11 +6,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "flow/GameControll.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 #include "support/EngineFixture.h"
 #include "world/ObRandom.h"
 #include "world/ignoreColl.h"
@@ -22,8 +22,8 @@ namespace {
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
 void ClearRunState() {
-    Controller::coinIsVisible = Controller::iFly = Controller::iPlane = false;
-    GameControll::SaveMe = GameControll::pause = false;
+    ControllerState::coinIsVisible = ControllerState::iFly = ControllerState::iPlane = false;
+    GameControllState::SaveMe = GameControllState::pause = false;
 }
 
 /// An obstacle-block template as the scene data builds one: ObRandom on the root, the coin
@@ -151,11 +151,11 @@ TEST_F(ObstacleBlockTest, AirCoinsFollowDistanceAndLastWhileFlightOrPlaneDoes) {
     };
     using V = std::vector<bool>;
 
-    Controller::iFly = true; // flying but not yet at flight height
+    ControllerState::iFly = true; // flying but not yet at flight height
     Step(1);
     EXPECT_EQ(air(), V({false, false, false, false, false, false}));
 
-    Controller::coinIsVisible = true;
+    ControllerState::coinIsVisible = true;
     Step(1);
     EXPECT_EQ(air(), V({false, true, true, false, false, true}));
 
@@ -165,22 +165,22 @@ TEST_F(ObstacleBlockTest, AirCoinsFollowDistanceAndLastWhileFlightOrPlaneDoes) {
     EXPECT_EQ(air(), V({true, true, false, false, false, true}));
 
     // Coming close with the coins no longer shown to new blocks: what is on stays on.
-    Controller::coinIsVisible = false;
+    ControllerState::coinIsVisible = false;
     Obj(player).transform().SetPosition({0.0f, 0.0f, 28.0f});
     Step(1);
     EXPECT_EQ(air(), V({true, true, false, false, false, true}));
 
-    Controller::iFly = false;
-    Controller::iPlane = true;
+    ControllerState::iFly = false;
+    ControllerState::iPlane = true;
     Step(1);
     EXPECT_EQ(air(), V({true, true, false, false, false, true}));
 
-    Controller::iPlane = false; // both over: every block in the same frame
+    ControllerState::iPlane = false; // both over: every block in the same frame
     Step(1);
     EXPECT_EQ(air(), V({false, false, false, false, false, false}));
 
     // Without flight or plane a stale coinIsVisible shows nothing.
-    Controller::coinIsVisible = true;
+    ControllerState::coinIsVisible = true;
     Obj(player).transform().SetPosition({0.0f, 0.0f, 0.0f});
     Step(1);
     EXPECT_EQ(air(), V({false, false, false, false, false, false}));
@@ -209,12 +209,12 @@ TEST_F(ObstacleBlockTest, ShieldSweepSwitchesOffOnlyObstaclesWhileShieldedAndNot
     Step(3, step); // contacts established, no shield
     EXPECT_TRUE(obstacle.activeSelf());
 
-    GameControll::SaveMe = true;
-    GameControll::pause = true;
+    GameControllState::SaveMe = true;
+    GameControllState::pause = true;
     Step(3, step);
     EXPECT_TRUE(obstacle.activeSelf()) << "paused: the sweep does nothing";
 
-    GameControll::pause = false;
+    GameControllState::pause = false;
     Step(1, step);
     EXPECT_FALSE(obstacle.activeSelf()) << "off on the first physics step after the pause";
     Step(3, step);

@@ -15,6 +15,7 @@
 #include "platform/Time.h"
 #include "world/ActorFixture.h"
 #include "world/AnimPl.h"
+#include "world/CameraShake.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
 #include "world/SetAnimationSpeed.h"
@@ -87,7 +88,7 @@ TEST_F(ScenerTest, OtherClipsNeverShakeAndDeathStopsTheActor) {
     EXPECT_TRUE(ani->IsPlaying("Dance"));
     EXPECT_EQ(CameraShake::_time, 0.0f);
 
-    Controller::iDie = true;
+    ControllerState::iDie = true;
     Step(1, kDt);
     EXPECT_FALSE(ani->isPlaying());
 }
@@ -118,7 +119,7 @@ TEST_F(AnimationSpeedTest, SetsTheDefaultClipsSpeedAndStopsItOnDeath) {
     Step(30);
     EXPECT_NEAR(ani->GetState("Sway")->time, 0.25f * 30.0f / 60.0f, 1e-4f);
 
-    Controller::iDie = true;
+    ControllerState::iDie = true;
     Step(1);
     EXPECT_FALSE(ani->isPlaying());
     // Only the default clip counts: another clip plays on after a death.
