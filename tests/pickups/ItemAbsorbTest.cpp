@@ -72,13 +72,13 @@ struct PowerUpCase {
 };
 
 const PowerUpCase kPowerUps[] = {
-    {"Magnet", &Controller::iMagnet, &Controller::cM, &Controller::magnetTime, &itemAbsorb::mPanel,
-     &itemAbsorb::mIco, &itemAbsorb::mIco2, "magnetIco", "mLoad", 128.0f, "magnetDie"},
-    {"Fly", &Controller::iFly, &Controller::cF, &Controller::flyTime, &itemAbsorb::kPanel, &itemAbsorb::kIco,
-     &itemAbsorb::kIco2, "koverIco", "kvLoad", 100.0f, nullptr},
-    {"Bots", &Controller::doubleJump, &Controller::cJ, &Controller::doubleJumpTime, &itemAbsorb::bPanel,
-     &itemAbsorb::bIco, &itemAbsorb::bIco2, "botIco", "bLoad", 100.0f, "tapDie"},
-    {"Star", &itemAbsorb::doubleCoin, &itemAbsorb::cointimer, &Controller::doubleCoinTime,
+    {"Magnet", &ControllerState::iMagnet, &ControllerState::cM, &ControllerState::magnetTime,
+     &itemAbsorb::mPanel, &itemAbsorb::mIco, &itemAbsorb::mIco2, "magnetIco", "mLoad", 128.0f, "magnetDie"},
+    {"Fly", &ControllerState::iFly, &ControllerState::cF, &ControllerState::flyTime, &itemAbsorb::kPanel,
+     &itemAbsorb::kIco, &itemAbsorb::kIco2, "koverIco", "kvLoad", 100.0f, nullptr},
+    {"Bots", &ControllerState::doubleJump, &ControllerState::cJ, &ControllerState::doubleJumpTime,
+     &itemAbsorb::bPanel, &itemAbsorb::bIco, &itemAbsorb::bIco2, "botIco", "bLoad", 100.0f, "tapDie"},
+    {"Star", &itemAbsorb::doubleCoin, &itemAbsorb::cointimer, &ControllerState::doubleCoinTime,
      &itemAbsorb::sPanel, &itemAbsorb::sIco, &itemAbsorb::sIco2, "starIco", "sLoad", 100.0f, "doubleDie"},
 };
 
@@ -129,11 +129,11 @@ TEST_F(ItemAbsorbTest, PowerUpStartsWithOneEntryAndASecondPickupLengthensIt) {
 
 TEST_F(ItemAbsorbTest, PlaneSetsItsFlagOnlyAndIsNeverLengthened) {
     Touch("Plane");
-    EXPECT_TRUE(Controller::iPlane);
-    Controller::pl = 7.0f;
+    EXPECT_TRUE(ControllerState::iPlane);
+    ControllerState::pl = 7.0f;
     Touch("Plane");
-    EXPECT_TRUE(Controller::iPlane);
-    EXPECT_EQ(Controller::pl, 7.0f);
+    EXPECT_TRUE(ControllerState::iPlane);
+    EXPECT_EQ(ControllerState::pl, 7.0f);
     EXPECT_EQ(audio.CountPlays("Power"), 2);
     EXPECT_EQ(Entries(), 0);
 }
@@ -143,8 +143,8 @@ TEST_F(ItemAbsorbTest, PowerUpPickedUpAgainRightAfterItEndedKeepsOneEntry) {
     // brings another magnet before the display has removed the old entry.
     Touch("Magnet");
     const engine::ObjectId first = absorb->mPanel;
-    Controller::iMagnet = false;
-    Controller::cM = 0.0f;
+    ControllerState::iMagnet = false;
+    ControllerState::cM = 0.0f;
     Touch("Magnet");
     Step();
     EXPECT_EQ(scene().Get(first), nullptr);
@@ -155,13 +155,13 @@ TEST_F(ItemAbsorbTest, PowerUpPickedUpAgainRightAfterItEndedKeepsOneEntry) {
 TEST_F(ItemAbsorbTest, TimerImagesDrainWithTheirOwnOffsets) {
     for (const char* tag : {"Magnet", "Fly", "Bots", "Star"})
         Touch(tag);
-    Controller::magnetTime = 10.0f;
-    Controller::flyTime = 10.0f;
-    Controller::doubleJumpTime = 20.0f;
-    Controller::doubleCoinTime = 15.0f;
-    Controller::cM = 4.85f;        // 1 - 4.85 / 9.7
-    Controller::cF = 6.35f;        // 1 - 6.35 / 12.7
-    Controller::cJ = -5.0f;        // lengthened: shows full
+    ControllerState::magnetTime = 10.0f;
+    ControllerState::flyTime = 10.0f;
+    ControllerState::doubleJumpTime = 20.0f;
+    ControllerState::doubleCoinTime = 15.0f;
+    ControllerState::cM = 4.85f;   // 1 - 4.85 / 9.7
+    ControllerState::cF = 6.35f;   // 1 - 6.35 / 12.7
+    ControllerState::cJ = -5.0f;   // lengthened: shows full
     itemAbsorb::cointimer = 14.8f; // past 15 - 0.3 but before 15: shows empty
     Step();
     EXPECT_NEAR(absorb->mIco->fillAmount(), 0.5f, 1e-5f);
@@ -171,14 +171,14 @@ TEST_F(ItemAbsorbTest, TimerImagesDrainWithTheirOwnOffsets) {
     EXPECT_TRUE(itemAbsorb::doubleCoin);
 
     // Flight's image is empty at 2.7 s past its duration, while flight still runs.
-    Controller::cF = 12.7f;
+    ControllerState::cF = 12.7f;
     Step();
     EXPECT_NEAR(absorb->kIco->fillAmount(), 0.0f, 1e-5f);
     EXPECT_EQ(Entries(), 4);
 }
 
 TEST_F(ItemAbsorbTest, DoubleCoinsEndAtTheirDurationEvenWhilePaused) {
-    Controller::doubleCoinTime = 0.5f;
+    ControllerState::doubleCoinTime = 0.5f;
     Touch("Star");
     const engine::ObjectId entry = absorb->sPanel;
     GameControllState::pause = true; // the flag alone: time still runs

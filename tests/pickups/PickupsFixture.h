@@ -20,7 +20,7 @@
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
 #include "state/GameControllState.h"
 #include "support/GameFixture.h"
 
@@ -102,8 +102,8 @@ protected:
             absorb = &a;
         });
         Step(); // first frame
-        Controller::magnetTime = Controller::flyTime = Controller::doubleJumpTime = 10.0f;
-        Controller::doubleCoinTime = 15.0f;
+        ControllerState::magnetTime = ControllerState::flyTime = ControllerState::doubleJumpTime = 10.0f;
+        ControllerState::doubleCoinTime = 15.0f;
         audio.Clear();
     }
 

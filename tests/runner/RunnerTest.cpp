@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "flow/AudiosManager.h"
-#include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/itemAbsorb.h"
 #include "platform/Animation.h"
@@ -15,6 +14,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
+#include "state/GameControllState.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -336,7 +336,7 @@ TEST_F(RunnerTest, FlightClimbsHoldsAtElevenAndEndsUnderTheShield) {
     // flyTime + 3.1 s after the start, flight ends and the revive shield protects the landing.
     for (int i = 0; i < 60 * 14 && Controller::iFly; ++i) Step(1);
     EXPECT_FALSE(Controller::iFly);
-    EXPECT_TRUE(GameControll::SaveMe);
+    EXPECT_TRUE(GameControllState::SaveMe);
     EXPECT_FALSE(Controller::coinIsVisible);
     EXPECT_NEAR(Time::time(), 1.0f / 60.0f * 1 + 13.1f, 0.5f);
 }
@@ -344,15 +344,15 @@ TEST_F(RunnerTest, FlightClimbsHoldsAtElevenAndEndsUnderTheShield) {
 TEST_F(RunnerTest, ReviveShieldClearsDeathForFourSeconds) {
     Build();
     Step(1);
-    GameControll::SaveMe = true;
+    GameControllState::SaveMe = true;
     Controller::iDie = true;
     Step(1);
     EXPECT_FALSE(Controller::iDie);
     EXPECT_TRUE(runner->shieldEffect->activeSelf());
     Step(239);
-    EXPECT_TRUE(GameControll::SaveMe);
+    EXPECT_TRUE(GameControllState::SaveMe);
     Step(2);
-    EXPECT_FALSE(GameControll::SaveMe);
+    EXPECT_FALSE(GameControllState::SaveMe);
     EXPECT_FALSE(runner->shieldEffect->activeSelf());
 }
 
