@@ -83,14 +83,6 @@ protected:
         return -1;
     }
 
-    /// Lines of the log that read exactly `text`.
-    int LogCount(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : log.lines())
-            n += line.text == text ? 1 : 0;
-        return n;
-    }
-
 private:
     engine::Scene* scene_ = nullptr;
     engine::GameObject* player_ = nullptr;
