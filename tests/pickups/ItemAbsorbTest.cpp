@@ -1,3 +1,4 @@
+// Covers src/pickups/itemAbsorb.cpp.
 // Pickup handling: what each kind of contact does to the run state, the saved counters, the
 // effects, the sounds and the HUD's power-up entries; the draining timers; the pop-ups.
 

@@ -1,3 +1,4 @@
+// Covers src/pickups/itemAbsorb.cpp, src/pickups/CoinRotation.cpp (through PhysicsWorld.cpp).
 // Pickups through the real physics step: contacts found by the collision world reach the
 // pickup handler and the gating volume in the physics part of the frame.
 

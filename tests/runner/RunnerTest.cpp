@@ -1,3 +1,4 @@
+// Covers src/runner/Controller.cpp.
 // The runner on a flat test track: start values, forward motion and score, speed-ups, lanes and
 // bumps, jumps with and without boots, roll and fast fall, obstacle rays, falls, flight, plane
 // and the revive shield. The numbers are the runner's own: speed 2.9 + 0.4 per mark, marks

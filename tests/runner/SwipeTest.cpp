@@ -1,3 +1,4 @@
+// Covers src/runner/Controller.cpp (swipes), SwipeDirection.cpp, src/state/ControllerState.cpp.
 // Swipe input: the length threshold, the 45-degree borders and the one-swipe-per-press tracking.
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Covers src/world/CameraPos.cpp, src/world/CameraShake.cpp.
 // The run camera: follow smoothing per frame time, no lag along the run, pitch easing with
 // Euler angles as plain numbers, the frame-rate settings, pause; the shake: rest position kept
 // across restarts, exact return to rest, suspension, duration 0, axis masks, scene reloads.

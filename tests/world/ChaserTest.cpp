@@ -1,3 +1,4 @@
+// Covers src/world/ZombieController.cpp.
 // The chaser: attack, follow and away modes from the run state, the cry once per appearance
 // after the start-up delay, smoothing and no lag along the run, freezing below y -1.
 

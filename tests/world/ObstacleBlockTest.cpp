@@ -1,3 +1,4 @@
+// Covers src/world/ObRandom.cpp, src/world/ignoreColl.cpp.
 // Obstacle-block contents (the coin line and power-up choice, the air coins) and the
 // revive-shield sweep.
 

@@ -1,3 +1,4 @@
+// Covers src/world/AnimPl.cpp, DestroyEffect.cpp, FX_Die.cpp, SetAnimationSpeed.cpp.
 // Scenery actors and effects: an actor's clip played on the character's contact and the
 // "Mamont" camera shake 0.85 s later, animations stopped on death, the default clip's speed,
 // spinning, and timed self-destruction.

@@ -1,3 +1,4 @@
+// Covers src/world/Generation.cpp.
 // The endless track: the blocks laid on the first frame, the release distances of both chains,
 // one release per chain per frame, placement of later blocks, and broken scene data.
 

@@ -1,3 +1,4 @@
+// Covers src/world/ShaderSeting.cpp.
 // The world-bend driver: the swing numbers (the first sideways swing at the start speed takes
 // 9526 frames at 60 fps), turning back at once from beyond an end, the speed read on the first
 // frame, what is written to the shared materials, and standing still while paused or dead.
