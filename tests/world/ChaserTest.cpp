@@ -9,9 +9,7 @@
 #include "platform/Animation.h"
 #include "platform/AnimationClip.h"
 #include "platform/Audio.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/MeshRenderer.h"
-#include "platform/SettingsStore.h"
 #include "world/ActorFixture.h"
 #include "world/ZombieController.h"
 
@@ -21,15 +19,6 @@ namespace {
 
 class ChaserTest : public world_tests::ActorFixture {
 protected:
-    void SetUp() override {
-        ActorFixture::SetUp();
-        SettingsStore::SetCurrent(&store);
-    }
-    void TearDown() override {
-        ActorFixture::TearDown();
-        SettingsStore::SetCurrent(nullptr);
-    }
-
     // The character at (1, 0, 10), the chaser with its two clips and a mesh below it, and a
     // sound manager that knows "Zomb".
     void Build() {
@@ -56,7 +45,6 @@ protected:
     int Cries() const { return audio.CountPlays("Zomb"); }
     glm::vec3 ChaserPos() const { return chaser->transform().position(); }
 
-    MemorySettingsStore store;
     Animation* anim = nullptr;
     MeshRenderer* mesh = nullptr;
     ZombieController* chaser = nullptr;

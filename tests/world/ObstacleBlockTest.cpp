@@ -12,7 +12,7 @@
 #include "platform/Random.h"
 #include "state/ControllerState.h"
 #include "state/GameControllState.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "world/ObRandom.h"
 #include "world/ignoreColl.h"
 
@@ -21,11 +21,6 @@ using namespace engine;
 namespace {
 
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-void ClearRunState() {
-    ControllerState::coinIsVisible = ControllerState::iFly = ControllerState::iPlane = false;
-    GameControllState::SaveMe = GameControllState::pause = false;
-}
 
 /// An obstacle-block template as the scene data builds one: ObRandom on the root, the coin
 /// lines, power-ups and air coins as switched-off children.
@@ -45,20 +40,15 @@ Prefab BlockTemplate(int lines, int powerUps) {
     });
 }
 
-class ObstacleBlockTest : public testing_support::EngineFixture {
+class ObstacleBlockTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        ClearRunState();
+        GameFixture::SetUp();
         LoadScene([this](Scene& s) {
             GameObject& p = s.CreateObject("Runner");
             p.SetTag("Player");
             player = p.id();
         });
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ClearRunState();
     }
     Scene& scene() { return *scenes.activeScene(); }
     GameObject& Obj(ObjectId id) {
