@@ -24,13 +24,10 @@
 #include <benchmark/benchmark.h>
 
 #include "app/AutoplayBot.h"
-#include "flow/GameControll.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
 #include "platform/MemorySettingsStore.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/SettingsStore.h"
@@ -39,23 +36,15 @@
 #include "render/FloorFrame.h"
 #include "render/OffscreenContext.h"
 #include "render/Renderer.h"
-#include "runner/Controller.h"
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
-#include "world/CameraShake.h"
+#include "state/RunState.h"
 
 namespace {
 
 constexpr int kFps = 60;
 constexpr int kWarmFrames = kFps; // the first second: building, first merges, first texts
 constexpr int kRecordedFrames = 300;
-
-void ResetRunState() {
-    Controller::ResetStatics();
-    GameControll::ResetStatics();
-    itemAbsorb::ResetStatics();
-    CameraShake::ResetStatics();
-}
 
 /// The run scene with the bot playing, over an in-memory store, in the state a fresh process
 /// has it. The bot sees the 1080 x 1920 reference screen whatever size is drawn.
@@ -64,13 +53,9 @@ public:
     explicit BotRun(std::uint32_t seed) {
         engine::SettingsStore::SetCurrent(&store_);
         engine::AudioBackend::SetCurrent(&audio_);
-        engine::Time::Reset();
-        engine::Input::Reset();
+        ResetProcessState(seed);
         engine::Input::state().screenWidth = kScreenWidth;
         engine::Input::state().screenHeight = kScreenHeight;
-        engine::Application::ResetQuit();
-        engine::Random::Seed(seed);
-        ResetRunState();
         loop_.SetInputSource(&input_);
         loop_.SetInputHook([this](engine::Scene& scene) {
             ui_.ProcessPointer(scene, engine::Input::state());
@@ -83,7 +68,7 @@ public:
         scenes_.UnloadAll();
         engine::AudioBackend::SetCurrent(nullptr);
         engine::SettingsStore::SetCurrent(nullptr);
-        ResetRunState();
+        ResetProcessState(0);
     }
     BotRun(const BotRun&) = delete;
     BotRun& operator=(const BotRun&) = delete;

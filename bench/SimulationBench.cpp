@@ -16,8 +16,8 @@
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "platform/Scene.h"
-#include "runner/Controller.h"
 #include "scenes/Scenes.h"
+#include "state/ControllerState.h"
 #include "world/Generation.h"
 
 // --- Counting heap allocations: every global allocation function of the process goes through
@@ -152,7 +152,7 @@ void BM_RunFrame(benchmark::State& state) {
         run.reset();
         run = std::make_unique<Run>(seed++);
         for (int i = 0; i < kWarmupFrames; ++i) {
-            Controller::speed = speed;
+            ControllerState::speed = speed;
             run->run().StepFrame();
         }
     };
@@ -162,13 +162,13 @@ void BM_RunFrame(benchmark::State& state) {
     long long restarts = 0;
     for (auto _ : state) {
         // A dead runner costs next to nothing per frame: measure a fresh run instead.
-        if (Controller::iDie) {
+        if (ControllerState::iDie) {
             state.PauseTiming();
             open();
             ++restarts;
             state.ResumeTiming();
         }
-        Controller::speed = speed;
+        ControllerState::speed = speed;
         const auto before = run->newestBlocks();
         const engine::Scene* sceneBefore = run->run().scene();
         gAllocations.store(0, std::memory_order_relaxed);

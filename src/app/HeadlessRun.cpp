@@ -17,22 +17,21 @@
 #include "platform/RewardedVideoStandIn.h"
 #include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
 #include "platform/ServiceScope.h"
 #include "platform/Time.h"
 #include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
-#include "runner/Controller.h"
 #include "state/Common.h"
-#include "world/CameraShake.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
+#include "state/RunState.h"
 
 namespace app {
 
@@ -132,16 +131,9 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
     }
 
     // A fresh process's state, so that one seed and one input always give the same run.
-    engine::Time::Reset();
-    engine::Input::Reset();
+    ResetProcessState(options_.seed);
     engine::Input::state().screenWidth = options_.screenWidth;
     engine::Input::state().screenHeight = options_.screenHeight;
-    engine::Application::ResetQuit();
-    engine::Random::Seed(options_.seed);
-    Controller::ResetStatics();
-    GameControll::ResetStatics();
-    itemAbsorb::ResetStatics();
-    CameraShake::ResetStatics();
 
     if (options_.autoplay) s.bot = std::make_unique<AutoplayBot>(s.input);
     s.loop.SetInputSource(&s.input);
@@ -174,7 +166,7 @@ void HeadlessRun::OnInput(engine::Scene& scene) {
 void HeadlessRun::RestartAfterGameOver(engine::Scene& scene) {
     // As a player would: a second on the game-over panel, then the restart button. The panel
     // shows only while the character is dead, so the scene is searched only then.
-    if (!Controller::iDie) {
+    if (!ControllerState::iDie) {
         gameOverFrames_ = 0;
         return;
     }
@@ -204,13 +196,13 @@ void HeadlessRun::StepFrame() {
 void HeadlessRun::Sample() {
     // Seen at the end of each frame, as a player sees it: a death that the shield undoes within
     // the same frame never shows and does not count.
-    const bool dead = Controller::iDie;
-    const bool shielded = GameControll::SaveMe;
+    const bool dead = ControllerState::iDie;
+    const bool shielded = GameControllState::SaveMe;
     if (dead && !wasDead_) {
         ++deaths_;
         if (!firstDeathSeconds_) {
             firstDeathSeconds_ = engine::Time::time();
-            firstDeathDistance_ = Controller::Distance;
+            firstDeathDistance_ = ControllerState::Distance;
         }
     }
     if (shielded && !wasShielded_ && wasDead_ && !dead) ++revives_;
@@ -240,10 +232,10 @@ RunReport HeadlessRun::Report() const {
     r.autoplay = options_.autoplay;
     r.frames = frames_;
     r.seconds = engine::Time::time();
-    r.distance = Controller::Distance;
-    r.speed = Controller::speed;
-    r.coinsRun = GameControll::coin;
-    r.dead = Controller::iDie;
+    r.distance = ControllerState::Distance;
+    r.speed = ControllerState::speed;
+    r.coinsRun = GameControllState::coin;
+    r.dead = ControllerState::iDie;
     r.deaths = deaths_;
     r.revives = revives_;
     r.pickups = pickups_;

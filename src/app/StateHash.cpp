@@ -4,8 +4,6 @@
 
 #include <glm/vec3.hpp>
 
-#include "flow/GameControll.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/Behaviour.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
@@ -14,8 +12,11 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
+#include "state/CameraShakeState.h"
 #include "state/Common.h"
-#include "world/CameraShake.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
+#include "state/itemAbsorbState.h"
 
 namespace app {
 
@@ -45,29 +46,31 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     h.Add(scene.buildIndex());
     h.Add(static_cast<std::uint64_t>(scene.objectCount()));
 
-    h.Add(Controller::speed);
-    h.Add(Controller::Distance);
-    h.Add(Controller::jumpHeight);
-    for (bool flag : {Controller::iRoll, Controller::iFly, Controller::iPlane, Controller::iDie, Controller::iJump,
-                      Controller::iMagnet, Controller::doubleJump, Controller::coinIsVisible, Controller::zombieFollow})
+    h.Add(ControllerState::speed);
+    h.Add(ControllerState::Distance);
+    h.Add(ControllerState::jumpHeight);
+    for (bool flag :
+         {ControllerState::iRoll, ControllerState::iFly, ControllerState::iPlane, ControllerState::iDie,
+          ControllerState::iJump, ControllerState::iMagnet, ControllerState::doubleJump,
+          ControllerState::coinIsVisible, ControllerState::zombieFollow})
         h.Add(flag);
-    for (float t : {Controller::rollTime, Controller::pl, Controller::cF, Controller::cJ, Controller::cM,
-                    Controller::doubleCoinTime, Controller::flyTime, Controller::doubleJumpTime,
-                    Controller::magnetTime})
+    for (float t : {ControllerState::rollTime, ControllerState::pl, ControllerState::cF, ControllerState::cJ,
+                    ControllerState::cM, ControllerState::doubleCoinTime, ControllerState::flyTime,
+                    ControllerState::doubleJumpTime, ControllerState::magnetTime})
         h.Add(t);
-    h.Add(GameControll::coin);
-    h.Add(GameControll::pause);
-    h.Add(GameControll::SaveMe);
-    h.Add(GameControll::loadS);
-    h.Add(itemAbsorb::doubleCoin);
-    h.Add(itemAbsorb::cointimer);
-    h.Add(itemAbsorb::getPotato);
-    h.Add(CameraShake::_elapsed);
-    h.Add(CameraShake::_time);
-    h.Add(CameraShake::_power);
-    h.Add(CameraShake::percentComplete);
-    h.Add(CameraShake::_mode);
-    AddVec(h, CameraShake::originalPosition);
+    h.Add(GameControllState::coin);
+    h.Add(GameControllState::pause);
+    h.Add(GameControllState::SaveMe);
+    h.Add(GameControllState::loadS);
+    h.Add(itemAbsorbState::doubleCoin);
+    h.Add(itemAbsorbState::cointimer);
+    h.Add(itemAbsorbState::getPotato);
+    h.Add(CameraShakeState::_elapsed);
+    h.Add(CameraShakeState::_time);
+    h.Add(CameraShakeState::_power);
+    h.Add(CameraShakeState::percentComplete);
+    h.Add(CameraShakeState::_mode);
+    AddVec(h, CameraShakeState::originalPosition);
 
     if (const engine::GameObject* player = scene.FindWithTag(tags::kPlayer)) {
         AddVec(h, player->transform().position());

@@ -25,7 +25,8 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/Window.h"
 #include "render/Renderer.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 
 namespace app {
 
@@ -130,7 +131,7 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
             last = now;
             // A phone pauses a run that goes to the background; the window does the same
             // (not while the bot plays: nobody is there to come back).
-            if (input.TakeFocusLost() && !bot && !GameControll::pause && !Controller::iDie) {
+            if (input.TakeFocusLost() && !bot && !GameControllState::pause && !ControllerState::iDie) {
                 if (engine::Scene* scene = scenes.activeScene()) {
                     if (GameControll* run = scene->FindObjectOfType<GameControll>()) run->isPause();
                 }

@@ -4,21 +4,17 @@
 #include <span>
 #include <string>
 
-#include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneDataCheck.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 
 namespace {
 constexpr std::size_t kCopIndex = 4;
 } // namespace
-
-void AudiosManager::Play(std::string_view soundName) {
-    if (instance) instance->PlayingSound(soundName);
-}
 
 std::int32_t AudiosManager::FindSound(std::string_view soundName) const {
     std::size_t i = 0;
@@ -78,8 +74,10 @@ void AudiosManager::Start() {
 void AudiosManager::Update() {
     if (isMainMenu || !sourcebg) return;
     if (svalue != 0) {
-        if (Controller::iDie) sourcebg->SetMute(true);
-        else if (GameControll::SaveMe) sourcebg->SetMute(false);
+        if (ControllerState::iDie)
+            sourcebg->SetMute(true);
+        else if (GameControllState::SaveMe)
+            sourcebg->SetMute(false);
     } else if (!sourcebg->mute()) {
         sourcebg->SetMute(true);
     }

@@ -11,6 +11,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
+#include "state/AudiosManagerState.h"
 
 /// One named sound effect.
 struct SoundGroup {
@@ -19,10 +20,10 @@ struct SoundGroup {
     float volume = 0.75f;
 };
 
-class AudiosManager : public engine::Behaviour {
+class AudiosManager : public engine::Behaviour, public SoundPlayer, public AudiosManagerState {
 public:
-    /// The manager that most recently began its first frame; null when none is alive.
-    static inline AudiosManager* instance = nullptr;
+    // The current manager (AudiosManagerState::instance) is the one that most recently began
+    // its first frame; AudiosManagerState::Play reaches it.
 
     /// Effects by name; the first match wins, and the entry at index 4 serves "Cop".
     std::vector<SoundGroup> musicClips;
@@ -36,11 +37,9 @@ public:
     bool isMainMenu = false;
 
     /// Plays the effect `soundName`, or nothing while the background source is muted.
-    void PlayingSound(std::string_view soundName);
+    void PlayingSound(std::string_view soundName) override;
     /// Index of the first effect named `soundName`; the list's length when none.
     std::int32_t FindSound(std::string_view soundName) const;
-    /// PlayingSound on the current manager; a request while no manager is alive is dropped.
-    static void Play(std::string_view soundName);
 
     /// The saved "Mute" value as read on the first frame.
     std::int32_t svalue = 0;

@@ -7,15 +7,15 @@
 
 #include "host/AdvertisingSystem.h"
 #include "persistence/ProtectedPrefs.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/GameObject.h"
 #include "platform/SceneDataCheck.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
-#include "runner/Controller.h"
 #include "state/Common.h"
+#include "state/ControllerState.h"
+#include "state/itemAbsorbState.h"
 
 namespace {
 
@@ -38,11 +38,6 @@ std::string ScoreText(float distance, int digits) {
 
 } // namespace
 
-void GameControll::ResetStatics() {
-    coin = 0;
-    pause = SaveMe = loadS = false;
-}
-
 void GameControll::Start() {
     engine::Time::SetTimeScale(1.0f);
     StopAllCoroutines();
@@ -61,13 +56,13 @@ void GameControll::Start() {
 void GameControll::Update() {
     const float dt = engine::Time::deltaTime();
     ReviveCountdown(dt);
-    if (itemAbsorb::getPotato) GetPotato();
+    if (itemAbsorbState::getPotato) GetPotato();
     SetText(coine, std::to_string(coin));
-    SetText(distance, ScoreText(Controller::Distance, 7));
+    SetText(distance, ScoreText(ControllerState::Distance, 7));
 
     // New best: blink red and white twice over 2.5 s, then stay yellow for the run.
-    if (Controller::Distance > 50.0f && Controller::Distance > ProtectedPrefs::GetFloat("HighScore") &&
-        !changeScorecolor) {
+    if (ControllerState::Distance > 50.0f &&
+        ControllerState::Distance > ProtectedPrefs::GetFloat("HighScore") && !changeScorecolor) {
         cc += dt;
         if (distance) {
             if (cc < 1.0f) distance->color = kRed;
@@ -86,7 +81,7 @@ void GameControll::Update() {
 }
 
 void GameControll::ReviveCountdown(float dt) {
-    if (!lifesave || !Controller::iDie || loadS || SaveMe) return;
+    if (!lifesave || !ControllerState::iDie || loadS || SaveMe) return;
     Show(SaveLifePanel, true);
     timerl += dt;
     if (sl) sl->SetFillAmount(sl->fillAmount() - 0.5f * dt);
@@ -100,7 +95,7 @@ void GameControll::ReviveCountdown(float dt) {
 }
 
 void GameControll::DeathDispatch() {
-    if (!Controller::iDie) return;
+    if (!ControllerState::iDie) return;
     const std::int32_t lives = ProtectedPrefs::GetInt("Potatos");
     const bool gameOverShown = GameOverPanel && GameOverPanel->activeSelf();
     if (lives <= 0 && !gameOverShown) {
@@ -138,7 +133,7 @@ void GameControll::isMainMenu() {
 void GameControll::SaveLife() {
     Show(SaveLifePanel, false);
     ProtectedPrefs::SetInt("Potatos", ProtectedPrefs::GetInt("Potatos") - 1);
-    Controller::iDie = false;
+    ControllerState::iDie = false;
     SaveMe = true;
     lifesave = false;
     GetPotato();
@@ -152,12 +147,12 @@ void GameControll::Fuhuo() { AdvertisingSystem::ADShowAward("fuhuo"); }
 void GameControll::GetPotato() {
     pCount = ProtectedPrefs::HasKey("Potatos") ? ProtectedPrefs::GetInt("Potatos") : 0;
     SetText(potatoCount, std::to_string(pCount));
-    itemAbsorb::getPotato = false;
+    itemAbsorbState::getPotato = false;
 }
 
 engine::Task GameControll::GameOver() {
     AdvertisingSystem::ADShowNative();
-    dist = Controller::Distance;
+    dist = ControllerState::Distance;
     const int stars = dist <= 10.0f ? 0 : dist <= 50.0f ? 1 : dist <= 100.0f ? 2 : 3;
     for (int i = 0; i < 3; ++i) Show(starsRate[static_cast<std::size_t>(i)], i < stars);
     Show(GameOverPanel, true);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/Behaviour.h"
+#include "state/GameControllState.h"
 
 namespace engine {
 class GameObject;
@@ -15,16 +16,9 @@ class UiImage;
 class UiText;
 } // namespace engine
 
-class GameControll : public engine::Behaviour {
+class GameControll : public engine::Behaviour, public GameControllState {
 public:
-    // --- Run state: process-wide, kept across scene loads.
-    static inline std::int32_t coin = 0; ///< coins picked up in this run
-    static inline bool pause = false;    ///< the run is paused (time scale 0)
-    static inline bool SaveMe = false;   ///< the revive shield is up
-    static inline bool loadS = false;    ///< the game-over sequence has started from the revive offer
-
-    /// The members as a fresh process has them (tests and new headless runs).
-    static void ResetStatics();
+    // --- Run state: the static members of GameControllState (coin, pause, SaveMe, loadS).
 
     // --- Scene data.
     engine::UiText* coine = nullptr;         ///< coins of this run

@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "flow/AudiosManager.h"
 #include "meta/CoinTotal.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/ClockFixed.h"
@@ -15,6 +14,7 @@
 #include "platform/SceneDataCheck.h"
 #include "platform/UiText.h"
 #include "platform/WebGet.h"
+#include "state/AudiosManagerState.h"
 #include "state/Common.h"
 
 namespace {
@@ -155,7 +155,7 @@ void DailyGift::Awake() {
 engine::Task DailyGift::ShowPanelBonus() {
     co_await engine::WaitSeconds{3.0f};
     Show(giftProgress, true);
-    AudiosManager::Play("Push");
+    AudiosManagerState::Play("Push");
     co_await engine::WaitSeconds{4.0f};
     Show(giftProgress, false);
 }

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "flow/AudiosManager.h"
 #include "host/AdvertisingSystem.h"
 #include "meta/CoinTotal.h"
 #include "persistence/ProtectedPrefs.h"
@@ -20,6 +19,7 @@
 #include "platform/SceneDataCheck.h"
 #include "platform/Texture.h"
 #include "platform/UiText.h"
+#include "state/AudiosManagerState.h"
 #include "state/Common.h"
 
 namespace {
@@ -283,7 +283,7 @@ engine::Task ShopMenu::ADFinish(int index) {
     if (rewardInfo) rewardInfo->text = std::string(kPrizes[static_cast<std::size_t>(index)].video);
     co_await engine::WaitSeconds{1.7f};
     Show(rewardWindow, true);
-    AudiosManager::Play("Push");
+    AudiosManagerState::Play("Push");
     co_await engine::WaitSeconds{3.0f};
     Show(rewardWindow, false);
     Show(rewardButton, engine::Random::Range(0, 2) == 0);
@@ -299,7 +299,7 @@ void ShopMenu::CoinsCallBack() {
     if (rewardInfo) rewardInfo->text = std::string(prize.host);
     Show(rewardWindow, true);
     Invoke(3.0f, [this] { SetRewardPlane(); });
-    AudiosManager::Play("Push");
+    AudiosManagerState::Play("Push");
     CoinTotal::Add(prize.coins);
 }
 

@@ -2,13 +2,13 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/GameControll.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
-#include "runner/Controller.h"
 #include "state/Common.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using common::SmoothTowards;
 } // namespace
 
 void Magnet::OnTriggerStay(engine::Collider& cc) {
-    if (!cc.gameObject().CompareTag(tags::kCoin) || !Controller::iMagnet || GameControll::pause) return;
+    if (!cc.gameObject().CompareTag(tags::kCoin) || !ControllerState::iMagnet || GameControllState::pause) return;
     b = cc.gameObject().id();
     isLoop = true;
     StartCoroutine(Com());
@@ -35,8 +35,8 @@ engine::Task Magnet::Com() {
         engine::Transform& t = coin->transform();
         const glm::vec3 target = magnetAbsorbPos->transform().position();
         const float dt = engine::Time::smoothDeltaTime();
-        t.SetPosition(SmoothTowards(t.position(), target, Controller::speed * dt));
-        t.SetLocalScale(SmoothTowards(t.localScale(), kPulledScale, Controller::speed / 6.0f * dt));
+        t.SetPosition(SmoothTowards(t.position(), target, ControllerState::speed * dt));
+        t.SetLocalScale(SmoothTowards(t.localScale(), kPulledScale, ControllerState::speed / 6.0f * dt));
         if (glm::distance(t.position(), target) < kReachedDistance) isLoop = false;
         co_await engine::NextFrame{};
     }

@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "flow/AudiosManager.h"
-#include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/AchievementPopups.h"
 #include "pickups/CollectibleCatalogue.h"
@@ -19,8 +17,10 @@
 #include "platform/Time.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
-#include "runner/Controller.h"
+#include "state/AudiosManagerState.h"
 #include "state/Common.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 
 namespace {
 
@@ -38,11 +38,6 @@ const glm::vec3 kCoinEffectOffset{1.2f, 4.0f, 7.0f};
 const glm::vec3 kEffectOffset{0.0f, 3.0f, 2.0f};
 
 } // namespace
-
-void itemAbsorb::ResetStatics() {
-    doubleCoin = getPotato = false;
-    cointimer = 0.0f;
-}
 
 void itemAbsorb::Start() {
     doubleCoin = false;
@@ -139,63 +134,63 @@ void itemAbsorb::OnTriggerEnter(engine::Collider& items) {
 
     if (tag == tags::kCoin) {
         Clone(prefCoinDie, "prefCoinDie", kCoinEffectOffset, false);
-        GameControll::coin += doubleCoin ? 2 : 1;
-        AudiosManager::Play("Coin");
+        GameControllState::coin += doubleCoin ? 2 : 1;
+        AudiosManagerState::Play("Coin");
         scene().Destroy(other);
     } else if (tag == "Magnet") {
         Clone(prefmagnetDie, "prefmagnetDie", kEffectOffset, false);
-        if (Controller::iMagnet) {
-            Controller::cM -= Controller::magnetTime;
+        if (ControllerState::iMagnet) {
+            ControllerState::cM -= ControllerState::magnetTime;
         } else {
-            Controller::iMagnet = true;
+            ControllerState::iMagnet = true;
             mg();
         }
-        AudiosManager::Play("Power");
+        AudiosManagerState::Play("Power");
         scene().Destroy(other);
     } else if (tag == "Fly") {
-        if (Controller::iFly) {
-            Controller::cF -= Controller::flyTime;
+        if (ControllerState::iFly) {
+            ControllerState::cF -= ControllerState::flyTime;
         } else {
-            Controller::iFly = true;
+            ControllerState::iFly = true;
             kv();
         }
-        AudiosManager::Play("Power");
+        AudiosManagerState::Play("Power");
         scene().Destroy(other);
     } else if (tag == "Plane") {
-        Controller::iPlane = true;
-        AudiosManager::Play("Power");
+        ControllerState::iPlane = true;
+        AudiosManagerState::Play("Power");
         scene().Destroy(other);
     } else if (tag == "Bots") {
         Clone(preftapDie, "preftapDie", kEffectOffset, false);
-        if (Controller::doubleJump) {
-            Controller::cJ -= Controller::doubleJumpTime;
+        if (ControllerState::doubleJump) {
+            ControllerState::cJ -= ControllerState::doubleJumpTime;
         } else {
-            Controller::doubleJump = true;
+            ControllerState::doubleJump = true;
             bt();
         }
-        AudiosManager::Play("Power");
+        AudiosManagerState::Play("Power");
         scene().Destroy(other);
     } else if (tag == "Star") {
         Clone(prefdoubleDie, "prefdoubleDie", kEffectOffset, false);
         if (doubleCoin) {
-            cointimer -= Controller::doubleCoinTime;
+            cointimer -= ControllerState::doubleCoinTime;
         } else {
             doubleCoin = true;
             dc();
         }
-        AudiosManager::Play("Power");
+        AudiosManagerState::Play("Power");
         scene().Destroy(other);
     } else if (const CollectibleRow* row = CollectibleCatalogue::Find(tag)) {
         CollectiblePickup(*row, other);
     } else if (tag == "Potato") {
         ShowItemEffect(lifeEffectIco);
         potatoCount = ProtectedPrefs::GetInt("Potatos", 0);
-        AudiosManager::Play("Life");
+        AudiosManagerState::Play("Life");
         IncrementCounter("Potatos");
         scene().Destroy(other);
         getPotato = true;
     } else if (tag == "GoldPack") {
-        GameControll::coin += doubleCoin ? 300 : 150;
+        GameControllState::coin += doubleCoin ? 300 : 150;
         scene().Destroy(other);
         StartCoroutine(GetAchievement(CollectibleCatalogue::kGoldBagPopupId));
     }
@@ -218,7 +213,7 @@ void itemAbsorb::CollectiblePickup(const CollectibleRow& row, engine::GameObject
     else if (row.tag == "Book")
         bookCount = n;
 
-    AudiosManager::Play("Item");
+    AudiosManagerState::Play("Item");
     IncrementCounter(counterKey);
     scene().Destroy(other);
 
@@ -279,18 +274,20 @@ void itemAbsorb::DrainOrRemove(bool on, engine::ObjectId& panel, engine::UiImage
 void itemAbsorb::Update() {
     if (doubleCoin) {
         cointimer += engine::Time::deltaTime();
-        if (cointimer >= Controller::doubleCoinTime) {
+        if (cointimer >= ControllerState::doubleCoinTime) {
             doubleCoin = false;
             cointimer = 0.0f;
         }
     }
-    if (GameControll::pause) return;
+    if (GameControllState::pause) return;
 
-    DrainOrRemove(Controller::doubleJump, bPanel, bIco,
-                  1.0f - Controller::cJ / (Controller::doubleJumpTime - 0.3f));
-    DrainOrRemove(Controller::iFly, kPanel, kIco, 1.0f - Controller::cF / (Controller::flyTime + 2.7f));
-    DrainOrRemove(Controller::iMagnet, mPanel, mIco, 1.0f - Controller::cM / (Controller::magnetTime - 0.3f));
-    DrainOrRemove(doubleCoin, sPanel, sIco, 1.0f - cointimer / (Controller::doubleCoinTime - 0.3f));
+    DrainOrRemove(ControllerState::doubleJump, bPanel, bIco,
+                  1.0f - ControllerState::cJ / (ControllerState::doubleJumpTime - 0.3f));
+    DrainOrRemove(ControllerState::iFly, kPanel, kIco,
+                  1.0f - ControllerState::cF / (ControllerState::flyTime + 2.7f));
+    DrainOrRemove(ControllerState::iMagnet, mPanel, mIco,
+                  1.0f - ControllerState::cM / (ControllerState::magnetTime - 0.3f));
+    DrainOrRemove(doubleCoin, sPanel, sIco, 1.0f - cointimer / (ControllerState::doubleCoinTime - 0.3f));
 }
 
 engine::Task itemAbsorb::GetAchievement(std::int32_t id) {
@@ -305,7 +302,7 @@ engine::Task itemAbsorb::GetAchievement(std::int32_t id) {
         if (infoImage) infoImage->sprite = nullptr;
     }
     if (infoWindow) infoWindow->SetActive(true);
-    AudiosManager::Play("Push");
+    AudiosManagerState::Play("Push");
     co_await engine::WaitSeconds{5.0f};
     if (infoWindow) infoWindow->SetActive(false);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Pickup handling on the runner: turns trigger contacts with coins, power-ups, lives, gold bags
 // and collectibles into run state, saved counters, pickup effects, the HUD's power-up entries
-// with draining timers, and achievement pop-ups. Its run state (the static members) is shared
+// with draining timers, and achievement pop-ups. Its run state (itemAbsorbState) is shared
 // with the run controller and kept across scene loads.
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "platform/Behaviour.h"
 #include "platform/ObjectId.h"
 #include "platform/Prefab.h"
+#include "state/itemAbsorbState.h"
 
 namespace engine {
 class Collider;
@@ -26,17 +27,11 @@ class UiText;
 
 struct CollectibleRow;
 
-class itemAbsorb : public engine::Behaviour {
+class itemAbsorb : public engine::Behaviour, public itemAbsorbState {
 public:
     using TexturePtr = std::shared_ptr<const engine::Texture>;
 
-    // --- Run state: process-wide, reset on the first frame of each run.
-    static inline bool doubleCoin = false; ///< double-coins power-up on: each coin counts 2
-    static inline float cointimer = 0.0f;  ///< seconds double coins have run (negative when lengthened)
-    static inline bool getPotato = false;  ///< a life was picked up; the HUD refreshes its lives label
-
-    /// The members as a fresh process has them (tests and new headless runs).
-    static void ResetStatics();
+    // --- Run state: the static members of itemAbsorbState (doubleCoin, cointimer, getPotato).
 
     // --- Scene data.
     engine::Prefab prefCoinDie;   ///< effect cloned when a coin is picked up

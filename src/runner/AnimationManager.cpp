@@ -1,12 +1,12 @@
 #include "runner/AnimationManager.h"
 
-#include "flow/GameControll.h"
 #include "platform/Animation.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SceneDataCheck.h"
 #include "runner/Controller.h"
+#include "state/GameControllState.h"
 
 void AnimationManager::Start() {
     animationState = isMenu ? &AnimationManager::Idle2 : &AnimationManager::Run;
@@ -26,7 +26,7 @@ void AnimationManager::Start() {
 
 void AnimationManager::Update() {
     if (animationState) (this->*animationState)();
-    if (animationComponent) animationComponent->SetEnabled(!GameControll::pause);
+    if (animationComponent) animationComponent->SetEnabled(!GameControllState::pause);
 }
 
 void AnimationManager::SetSpeed(const AnimationSet& set, float speed) {

@@ -5,8 +5,6 @@
 #include <utility>
 #include <initializer_list>
 
-#include "flow/AudiosManager.h"
-#include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/CharacterController.h"
 #include "platform/GameObject.h"
@@ -16,7 +14,9 @@
 #include "platform/Scene.h"
 #include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
+#include "state/AudiosManagerState.h"
 #include "state/Common.h"
+#include "state/GameControllState.h"
 
 namespace {
 
@@ -65,16 +65,6 @@ float Controller::PowerUpDuration(int level) {
     case 5: return 35.0f;
     default: return 10.0f;
     }
-}
-
-void Controller::ResetStatics() {
-    speed = 0.0f;
-    Distance = 0.0f;
-    jumpHeight = 10.0f;
-    iRoll = iFly = iPlane = iDie = iJump = iMagnet = doubleJump = coinIsVisible = false;
-    zombieFollow = true;
-    rollTime = pl = cF = cJ = cM = 0.0f;
-    doubleCoinTime = flyTime = doubleJumpTime = magnetTime = 0.0f;
 }
 
 // --- Swipe input
@@ -198,7 +188,7 @@ void Controller::FixedUpdate() {
         if (zombieFollow) {
             // The shield carries a revived runner across the pool it died in: the ray meets the
             // same lava every step, and each step's death would be undone again at the next frame.
-            if (!GameControll::SaveMe) Dead();
+            if (!GameControllState::SaveMe) Dead();
         } else {
             zombieFollow = true;
             SetRoutine(&AnimationManager::Lava);
@@ -239,7 +229,7 @@ void Controller::Update() {
     if (!controller) return;
     MoveBody(dt);
     // Nothing more while paused or dead.
-    if (GameControll::pause || iDie) return;
+    if (GameControllState::pause || iDie) return;
     ObstacleAhead();
     Score(dt);
     // As this frame's movement left it, for every step below.
@@ -262,7 +252,7 @@ void Controller::ChaserTimer(float dt) {
 }
 
 void Controller::ReviveShield(float dt) {
-    if (!GameControll::SaveMe) return;
+    if (!GameControllState::SaveMe) return;
     savingTime += dt;
     Show(shieldEffect, true);
     if (!animPlaySaving) {
@@ -275,7 +265,7 @@ void Controller::ReviveShield(float dt) {
     }
     if (savingTime > 4.0f) {
         savingTime = 0.0f;
-        GameControll::SaveMe = false;
+        GameControllState::SaveMe = false;
         animPlaySaving = false;
         Show(shieldEffect, false);
     }
@@ -286,8 +276,8 @@ void Controller::ReviveShield(float dt) {
 void Controller::ReadInput() {
     // A press held over a pause is dropped: after Continue a swipe needs a new press, or the old
     // press point would be measured against wherever the pointer is by then.
-    if (GameControll::pause) iTouchStateFlag = 0;
-    if (iDie || GameControll::pause) return;
+    if (GameControllState::pause) iTouchStateFlag = 0;
+    if (iDie || GameControllState::pause) return;
     switch (TrackSwipe()) {
     case SwipeDirection::Duck:
         iRoll = true;
@@ -318,7 +308,7 @@ void Controller::MoveBody(float dt) {
 
 void Controller::ObstacleAhead() {
     if (const std::string* tag = RayTag({0, 0, 1}, 0.5f);
-        tag && *tag == tags::kObstacle && !GameControll::SaveMe) {
+        tag && *tag == tags::kObstacle && !GameControllState::SaveMe) {
         Dead();
     }
 }
@@ -392,7 +382,7 @@ void Controller::Climb(const ClimbPowerUp& power, float dt) {
         power.on = false;
         timer.Clear();
         setGrav = true;
-        GameControll::SaveMe = true;
+        GameControllState::SaveMe = true;
     }
 }
 
@@ -413,10 +403,10 @@ void Controller::RollOrFastFall(float dt, bool grounded) {
         controller->SetHeight(0.0f);
         gPower = 1;
         if (ShadowPlane) ShadowPlane->transform().SetLocalScale({0.85f, 0.85f, 0.1f});
-        AudiosManager::Play("Swipe");
+        AudiosManagerState::Play("Swipe");
     } else if (!grounded && !iFly && !iPlane && gPower != 5) {
         gPower = 5;
-        AudiosManager::Play("Swipe");
+        AudiosManagerState::Play("Swipe");
         iRoll = false;
         return;
     }
@@ -455,14 +445,14 @@ void Controller::Jump() {
         SetRoutine(&AnimationManager::JumpStart2);
         moveDirection.y = jumpHeight;
         iJump = true;
-        AudiosManager::Play("Jump");
+        AudiosManagerState::Play("Jump");
         jumpUsed += 1;
     }
     if (doubleJump) {
         SetRoutine(&AnimationManager::JumpStart);
         jumpUsed += 1;
         moveDirection.y = jumpHeight;
-        AudiosManager::Play("Jump");
+        AudiosManagerState::Play("Jump");
         if (jumpUsed >= 2) iJump = true;
     }
 }
@@ -470,30 +460,30 @@ void Controller::Jump() {
 void Controller::Left() {
     if (curPosition == 0.0f || curPosition == swipeDistance) {
         curPosition = curPosition == 0.0f ? -swipeDistance : 0.0f;
-        AudiosManager::Play("Swipe");
+        AudiosManagerState::Play("Swipe");
         SetRoutine(iFly ? &AnimationManager::FlyLeft : iPlane ? &AnimationManager::PlaneLeft : &AnimationManager::TurnLeft);
     } else if (!iPlane && !iFly && !iJump) {
         // Already in the left lane: a bump against the edge.
         SetRoutine(&AnimationManager::TurnRight);
-        AudiosManager::Play("Hit");
+        AudiosManagerState::Play("Hit");
     }
 }
 
 void Controller::Right() {
     if (curPosition == 0.0f || curPosition == -swipeDistance) {
         curPosition = curPosition == 0.0f ? swipeDistance : 0.0f;
-        AudiosManager::Play("Swipe");
+        AudiosManagerState::Play("Swipe");
         SetRoutine(iFly ? &AnimationManager::FlyRight
                         : iPlane ? &AnimationManager::PlaneRight : &AnimationManager::TurnRight);
     } else if (!iPlane && !iFly && !iJump) {
         SetRoutine(&AnimationManager::TurnLeft);
-        AudiosManager::Play("Hit");
+        AudiosManagerState::Play("Hit");
     }
 }
 
 void Controller::Dead() {
     if (iDie) return;
-    AudiosManager::Play("Hit");
+    AudiosManagerState::Play("Hit");
     iDie = true;
     SetRoutine(&AnimationManager::Die);
     Show(dieEffect, true);

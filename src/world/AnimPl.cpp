@@ -3,8 +3,8 @@
 #include "platform/Animation.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
-#include "runner/Controller.h"
 #include "state/Common.h"
+#include "state/ControllerState.h"
 #include "world/CameraShake.h"
 
 void AnimPl::ShakeCam() { CameraShake::Shake(2.0f, 0.07f, ShakeMode::XZ); }
@@ -18,5 +18,5 @@ void AnimPl::OnTriggerEnter(engine::Collider& other) {
 }
 
 void AnimPl::Update() {
-    if (Controller::iDie && _ani) _ani->Stop();
+    if (ControllerState::iDie && _ani) _ani->Stop();
 }

@@ -1,10 +1,12 @@
 #include "world/CameraPos.h"
 
-#include "flow/GameControll.h"
+#include <algorithm>
+
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "state/Common.h"
+#include "state/GameControllState.h"
 
 namespace {
 using common::SmoothTowards;
@@ -32,7 +34,7 @@ void CameraPos::Update() {
 }
 
 void CameraPos::LateUpdate() {
-    if (GameControll::pause) return;
+    if (GameControllState::pause) return;
     engine::GameObject* player = LiveTarget();
     if (!player) return;
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "flow/GameControll.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 
 void CameraShake::Shake(float duration, float power, ShakeMode mode) {
     if (percentComplete == 1.0f) {
@@ -21,23 +21,14 @@ void CameraShake::Shake(float duration, float power, ShakeMode mode) {
     _power = power;
 }
 
-void CameraShake::ResetStatics() {
-    _transform = nullptr;
-    _elapsed = 0.0f;
-    _time = 0.0f;
-    _power = 0.0f;
-    percentComplete = 0.0f;
-    _mode = ShakeMode::ONLY_X;
-    originalPosition = glm::vec3(0.0f);
-}
-
 void CameraShake::Start() {
     percentComplete = 1.0f;
     _transform = &transform();
 }
 
 void CameraShake::Update() {
-    if (!(_elapsed < _time) || Controller::iDie || GameControll::pause || Controller::iFly || Controller::iPlane)
+    if (!(_elapsed < _time) || ControllerState::iDie || GameControllState::pause || ControllerState::iFly ||
+        ControllerState::iPlane)
         return;
     if (!_transform) return;
     _elapsed += engine::Time::deltaTime();

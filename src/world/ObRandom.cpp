@@ -2,13 +2,12 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/GameControll.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/SceneDataCheck.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
 #include "state/Common.h"
 
 void ObRandom::Start() {
@@ -36,10 +35,11 @@ void ObRandom::Update() {
     // measurement serves both.
     if (engine::GameObject* player = scene().Get(tPlayer)) {
         const float d = glm::distance(player->transform().position(), transform().position());
-        if (d < kAirCoinMaxDistance && d > kAirCoinMinDistance && Controller::coinIsVisible) SetActive(airCoin, true);
+        if (d < kAirCoinMaxDistance && d > kAirCoinMinDistance && ControllerState::coinIsVisible)
+            SetActive(airCoin, true);
         if (d > kAirCoinMaxDistance) SetActive(airCoin, false);
     }
-    if (!Controller::iFly && !Controller::iPlane) SetActive(airCoin, false);
+    if (!ControllerState::iFly && !ControllerState::iPlane) SetActive(airCoin, false);
 }
 
 void ObRandom::SetActive(engine::ObjectId id, bool active) const {

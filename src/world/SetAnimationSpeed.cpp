@@ -2,7 +2,7 @@
 
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
-#include "runner/Controller.h"
+#include "state/ControllerState.h"
 
 void SetAnimationSpeed::Start() {
     _ani = gameObject().GetComponent<engine::Animation>();
@@ -11,7 +11,7 @@ void SetAnimationSpeed::Start() {
 }
 
 void SetAnimationSpeed::Update() {
-    if (!Controller::iDie || !_ani) return;
+    if (!ControllerState::iDie || !_ani) return;
     const engine::AnimationClip* clip = _ani->defaultClip();
     if (clip && _ani->IsPlaying(clip->name())) _ani->Stop();
 }

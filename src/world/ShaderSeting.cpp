@@ -1,11 +1,13 @@
 #include "world/ShaderSeting.h"
 
-#include "flow/GameControll.h"
+#include <algorithm>
+
 #include "platform/Material.h"
 #include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
-#include "runner/Controller.h"
 #include "state/Common.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
 
 namespace {
 using common::SmoothTowards;
@@ -14,10 +16,12 @@ using common::SmoothTowards;
 constexpr float kTurnMargin = 0.01f;
 } // namespace
 
-void ShaderSeting::Start() { speedMove = Controller::speed; }
+void ShaderSeting::Start() {
+    speedMove = ControllerState::speed;
+}
 
 void ShaderSeting::Update() {
-    if (GameControll::pause || Controller::iDie) return;
+    if (GameControllState::pause || ControllerState::iDie) return;
     const float dt = engine::Time::deltaTime();
 
     // The swing towards the positive end is a little faster than the swing back.

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/AudiosManager.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
-#include "runner/Controller.h"
+#include "state/AudiosManagerState.h"
 #include "state/Common.h"
+#include "state/ControllerState.h"
 
 namespace {
 using common::SmoothTowards;
@@ -52,15 +52,16 @@ void ZombieController::PlayClip(const char* clip, float speed) {
 }
 
 void ZombieController::LateUpdate() {
-    if (Controller::iDie && !Controller::iFly && !Controller::iJump && !Controller::iPlane) {
+    if (ControllerState::iDie && !ControllerState::iFly && !ControllerState::iJump &&
+        !ControllerState::iPlane) {
         ShowMesh(true);
         PlayClip("ZombieAttack", kAttackSpeed);
         startPos.z = kAttackZ;
-    } else if (Controller::zombieFollow && !Controller::iFly && !Controller::iPlane) {
+    } else if (ControllerState::zombieFollow && !ControllerState::iFly && !ControllerState::iPlane) {
         ShowMesh(true);
         startPos.z = kFollowZ;
         if (!audioZ && !itStart) {
-            AudiosManager::Play("Zomb");
+            AudiosManagerState::Play("Zomb");
             audioZ = true;
         }
         PlayClip("ZombieRun", 1.0f);

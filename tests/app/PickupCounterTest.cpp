@@ -10,11 +10,11 @@
 #include "app/PickupCounter.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
-class PickupCounterTest : public testing_support::EngineFixture {
+class PickupCounterTest : public testing_support::GameFixture {
 protected:
     engine::Collider& Item(engine::Scene& s, const std::string& tag) {
         engine::GameObject& o = s.CreateObject(tag);

@@ -1,3 +1,4 @@
+// Covers src/content/SkinArt.cpp, src/content/AccessoryArt.cpp, src/content/EffectArt.cpp.
 #include "content/AccessoryArt.h"
 #include "content/EffectArt.h"
 #include "content/SkinArt.h"

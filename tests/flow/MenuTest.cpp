@@ -9,25 +9,22 @@
 #include "persistence/ProtectedPrefs.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class MenuTest : public testing_support::EngineFixture {
+class MenuTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        SettingsStore::SetCurrent(&store);
+        GameFixture::SetUp();
         ProtectedPrefs::SetDeviceId("menu-test-device");
     }
     void TearDown() override {
-        EngineFixture::TearDown();
-        SettingsStore::SetCurrent(nullptr);
+        GameFixture::TearDown();
         ProtectedPrefs::ResetDeviceId();
     }
 
@@ -89,7 +86,6 @@ protected:
     }
     static int Coins() { return ProtectedPrefs::GetInt("Coins"); }
 
-    MemorySettingsStore store;
     Menu* menu_ = nullptr;
     AudioSource* music_ = nullptr;
 };

@@ -25,7 +25,7 @@
 #include "platform/RewardedVideoStandIn.h"
 #include "platform/Texture.h"
 #include "platform/UiText.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace meta_test {
 
@@ -39,11 +39,11 @@ public:
     std::vector<std::string> writes;
 };
 
-class MetaFixture : public testing_support::EngineFixture {
+class MetaFixture : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine::SettingsStore::SetCurrent(&store);
+        GameFixture::SetUp();
+        engine::SettingsStore::SetCurrent(&recording); // in place of the fixture's plain store
         ProtectedPrefs::SetDeviceId("meta-test-device");
         engine::Clock::SetCurrent(&clock);
         engine::LocalDate::SetLocaleOverride("en_US");
@@ -58,12 +58,11 @@ protected:
         scenes.Register(1, "main", {[this](engine::Scene& s) { BuildRun(s); }});
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
         engine::HostActivity::SetCurrent(nullptr);
         engine::RewardedVideo::SetCurrent(nullptr);
         engine::LocalDate::SetLocaleOverride(std::nullopt);
         engine::Clock::SetCurrent(nullptr);
-        engine::SettingsStore::SetCurrent(nullptr);
         ProtectedPrefs::ResetDeviceId();
         if (oldTz_.empty())
             unsetenv("TZ");
@@ -154,7 +153,7 @@ protected:
         shop->sword = Model(s, "sword", shop->PlayerMesh);
     }
 
-    RecordingStore store;
+    RecordingStore recording;
     engine::ClockFixed clock{*engine::ClockFixed::At(2026, 12, 22, 10, 0, 0)};
     engine::RewardedVideoStandIn video;
     engine::DevHostActivity host;

@@ -37,7 +37,7 @@ TEST_F(MissionsListTest, FirstLaunchWritesExactlyTheFirstLaunchState) {
     EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Tuesday, December 22, 2026");
     // 22 counters and codes each but "Swords", lives, 15 characters, the selection, the gift's
     // three keys: nothing else.
-    EXPECT_EQ(store.Records().size(), 22u + 23u + 1u + 15u + 1u + 3u);
+    EXPECT_EQ(recording.Records().size(), 22u + 23u + 1u + 15u + 1u + 3u);
     for (const char* missing : {"HighScore", "m_LvL", "k_LvL", "d_LvL", "b_LvL", "Swords"})
         EXPECT_FALSE(ProtectedPrefs::HasKey(missing)) << missing;
 
@@ -67,7 +67,7 @@ TEST_F(MissionsListTest, FinishedMissionsPayOnceInCatalogueOrderNextToTheDailyGi
     Set("em", 2); // a code other than 0 never pays
     Set("Books", 10);
     Set("bk", 1); // paid earlier, count below target: progress, no pay
-    store.writes.clear();
+    recording.writes.clear();
     clock.Advance(std::chrono::hours{24});
     // The gift object reads the total at creation; the missions are paid on the first frame
     // before the gift: both must end up in the total.
@@ -86,8 +86,8 @@ TEST_F(MissionsListTest, FinishedMissionsPayOnceInCatalogueOrderNextToTheDailyGi
     EXPECT_EQ(missions->book->text, "10 / 60");
 
     auto at = [&](std::string_view key) {
-        return std::find(store.writes.begin(), store.writes.end(), ProtectedPrefs::StoredName(key)) -
-               store.writes.begin();
+        return std::find(recording.writes.begin(), recording.writes.end(), ProtectedPrefs::StoredName(key)) -
+               recording.writes.begin();
     };
     EXPECT_LT(at("sw"), at("pg"));
     EXPECT_LT(at("pg"), at("dk"));

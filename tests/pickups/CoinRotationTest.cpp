@@ -11,24 +11,21 @@
 #include "platform/Animation.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/Scene.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
-class CoinRotationTest : public testing_support::EngineFixture {
+class CoinRotationTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine::SettingsStore::SetCurrent(&store);
+        GameFixture::SetUp();
         ProtectedPrefs::SetDeviceId("pickups-test-device");
         LoadScene([this](engine::Scene& s) { gate = &s.CreateObject("gate").AddComponent<CoinRotation>(); });
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
         ProtectedPrefs::ResetDeviceId();
-        engine::SettingsStore::SetCurrent(nullptr);
     }
     engine::GameObject& Enter(const std::string& tag) {
         engine::GameObject& o = scenes.activeScene()->CreateObject(tag);
@@ -37,7 +34,6 @@ protected:
         return o;
     }
 
-    engine::MemorySettingsStore store;
     CoinRotation* gate = nullptr;
 };
 

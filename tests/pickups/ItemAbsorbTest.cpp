@@ -1,3 +1,4 @@
+// Covers src/pickups/itemAbsorb.cpp.
 // Pickup handling: what each kind of contact does to the run state, the saved counters, the
 // effects, the sounds and the HUD's power-up entries; the draining timers; the pop-ups.
 
@@ -25,7 +26,7 @@ protected:
 
 TEST_F(ItemAbsorbTest, CoinCountsOneOrTwoWithDoubleCoins) {
     const engine::ObjectId coin = Touch("Coin");
-    EXPECT_EQ(GameControll::coin, 1);
+    EXPECT_EQ(GameControllState::coin, 1);
     EXPECT_FALSE(Alive(coin));
     EXPECT_EQ(audio.CountPlays("Coin"), 1);
     engine::GameObject* effect = scene().FindByName("coinDie");
@@ -35,7 +36,7 @@ TEST_F(ItemAbsorbTest, CoinCountsOneOrTwoWithDoubleCoins) {
 
     itemAbsorb::doubleCoin = true;
     Touch("Coin");
-    EXPECT_EQ(GameControll::coin, 3);
+    EXPECT_EQ(GameControllState::coin, 3);
 }
 
 TEST_F(ItemAbsorbTest, AnItemTakenOnceIsNotCountedByASecondContact) {
@@ -43,7 +44,7 @@ TEST_F(ItemAbsorbTest, AnItemTakenOnceIsNotCountedByASecondContact) {
     engine::Collider& coin = Item("Coin");
     absorb->OnTriggerEnter(coin);
     absorb->OnTriggerEnter(coin);
-    EXPECT_EQ(GameControll::coin, 1);
+    EXPECT_EQ(GameControllState::coin, 1);
     EXPECT_EQ(audio.CountPlays("Coin"), 1);
 }
 
@@ -52,7 +53,7 @@ TEST_F(ItemAbsorbTest, UnknownTagsAreIgnored) {
         const engine::ObjectId id = Touch(tag);
         EXPECT_TRUE(Alive(id)) << tag;
     }
-    EXPECT_EQ(GameControll::coin, 0);
+    EXPECT_EQ(GameControllState::coin, 0);
     EXPECT_TRUE(audio.plays().empty());
     EXPECT_EQ(Entries(), 0);
 }
@@ -72,13 +73,13 @@ struct PowerUpCase {
 };
 
 const PowerUpCase kPowerUps[] = {
-    {"Magnet", &Controller::iMagnet, &Controller::cM, &Controller::magnetTime, &itemAbsorb::mPanel,
-     &itemAbsorb::mIco, &itemAbsorb::mIco2, "magnetIco", "mLoad", 128.0f, "magnetDie"},
-    {"Fly", &Controller::iFly, &Controller::cF, &Controller::flyTime, &itemAbsorb::kPanel, &itemAbsorb::kIco,
-     &itemAbsorb::kIco2, "koverIco", "kvLoad", 100.0f, nullptr},
-    {"Bots", &Controller::doubleJump, &Controller::cJ, &Controller::doubleJumpTime, &itemAbsorb::bPanel,
-     &itemAbsorb::bIco, &itemAbsorb::bIco2, "botIco", "bLoad", 100.0f, "tapDie"},
-    {"Star", &itemAbsorb::doubleCoin, &itemAbsorb::cointimer, &Controller::doubleCoinTime,
+    {"Magnet", &ControllerState::iMagnet, &ControllerState::cM, &ControllerState::magnetTime,
+     &itemAbsorb::mPanel, &itemAbsorb::mIco, &itemAbsorb::mIco2, "magnetIco", "mLoad", 128.0f, "magnetDie"},
+    {"Fly", &ControllerState::iFly, &ControllerState::cF, &ControllerState::flyTime, &itemAbsorb::kPanel,
+     &itemAbsorb::kIco, &itemAbsorb::kIco2, "koverIco", "kvLoad", 100.0f, nullptr},
+    {"Bots", &ControllerState::doubleJump, &ControllerState::cJ, &ControllerState::doubleJumpTime,
+     &itemAbsorb::bPanel, &itemAbsorb::bIco, &itemAbsorb::bIco2, "botIco", "bLoad", 100.0f, "tapDie"},
+    {"Star", &itemAbsorb::doubleCoin, &itemAbsorb::cointimer, &ControllerState::doubleCoinTime,
      &itemAbsorb::sPanel, &itemAbsorb::sIco, &itemAbsorb::sIco2, "starIco", "sLoad", 100.0f, "doubleDie"},
 };
 
@@ -129,11 +130,11 @@ TEST_F(ItemAbsorbTest, PowerUpStartsWithOneEntryAndASecondPickupLengthensIt) {
 
 TEST_F(ItemAbsorbTest, PlaneSetsItsFlagOnlyAndIsNeverLengthened) {
     Touch("Plane");
-    EXPECT_TRUE(Controller::iPlane);
-    Controller::pl = 7.0f;
+    EXPECT_TRUE(ControllerState::iPlane);
+    ControllerState::pl = 7.0f;
     Touch("Plane");
-    EXPECT_TRUE(Controller::iPlane);
-    EXPECT_EQ(Controller::pl, 7.0f);
+    EXPECT_TRUE(ControllerState::iPlane);
+    EXPECT_EQ(ControllerState::pl, 7.0f);
     EXPECT_EQ(audio.CountPlays("Power"), 2);
     EXPECT_EQ(Entries(), 0);
 }
@@ -143,8 +144,8 @@ TEST_F(ItemAbsorbTest, PowerUpPickedUpAgainRightAfterItEndedKeepsOneEntry) {
     // brings another magnet before the display has removed the old entry.
     Touch("Magnet");
     const engine::ObjectId first = absorb->mPanel;
-    Controller::iMagnet = false;
-    Controller::cM = 0.0f;
+    ControllerState::iMagnet = false;
+    ControllerState::cM = 0.0f;
     Touch("Magnet");
     Step();
     EXPECT_EQ(scene().Get(first), nullptr);
@@ -155,13 +156,13 @@ TEST_F(ItemAbsorbTest, PowerUpPickedUpAgainRightAfterItEndedKeepsOneEntry) {
 TEST_F(ItemAbsorbTest, TimerImagesDrainWithTheirOwnOffsets) {
     for (const char* tag : {"Magnet", "Fly", "Bots", "Star"})
         Touch(tag);
-    Controller::magnetTime = 10.0f;
-    Controller::flyTime = 10.0f;
-    Controller::doubleJumpTime = 20.0f;
-    Controller::doubleCoinTime = 15.0f;
-    Controller::cM = 4.85f;        // 1 - 4.85 / 9.7
-    Controller::cF = 6.35f;        // 1 - 6.35 / 12.7
-    Controller::cJ = -5.0f;        // lengthened: shows full
+    ControllerState::magnetTime = 10.0f;
+    ControllerState::flyTime = 10.0f;
+    ControllerState::doubleJumpTime = 20.0f;
+    ControllerState::doubleCoinTime = 15.0f;
+    ControllerState::cM = 4.85f;   // 1 - 4.85 / 9.7
+    ControllerState::cF = 6.35f;   // 1 - 6.35 / 12.7
+    ControllerState::cJ = -5.0f;   // lengthened: shows full
     itemAbsorb::cointimer = 14.8f; // past 15 - 0.3 but before 15: shows empty
     Step();
     EXPECT_NEAR(absorb->mIco->fillAmount(), 0.5f, 1e-5f);
@@ -171,17 +172,17 @@ TEST_F(ItemAbsorbTest, TimerImagesDrainWithTheirOwnOffsets) {
     EXPECT_TRUE(itemAbsorb::doubleCoin);
 
     // Flight's image is empty at 2.7 s past its duration, while flight still runs.
-    Controller::cF = 12.7f;
+    ControllerState::cF = 12.7f;
     Step();
     EXPECT_NEAR(absorb->kIco->fillAmount(), 0.0f, 1e-5f);
     EXPECT_EQ(Entries(), 4);
 }
 
 TEST_F(ItemAbsorbTest, DoubleCoinsEndAtTheirDurationEvenWhilePaused) {
-    Controller::doubleCoinTime = 0.5f;
+    ControllerState::doubleCoinTime = 0.5f;
     Touch("Star");
     const engine::ObjectId entry = absorb->sPanel;
-    GameControll::pause = true; // the flag alone: time still runs
+    GameControllState::pause = true; // the flag alone: time still runs
     Step(20);                   // 0.33 s
     EXPECT_TRUE(itemAbsorb::doubleCoin);
     EXPECT_NEAR(itemAbsorb::cointimer, 20.0f / 60.0f, 1e-4f);
@@ -190,13 +191,13 @@ TEST_F(ItemAbsorbTest, DoubleCoinsEndAtTheirDurationEvenWhilePaused) {
     EXPECT_FALSE(itemAbsorb::doubleCoin);
     EXPECT_EQ(itemAbsorb::cointimer, 0.0f);
     EXPECT_NE(scene().Get(entry), nullptr) << "no entry removed while paused";
-    GameControll::pause = false;
+    GameControllState::pause = false;
     Step();
     EXPECT_EQ(scene().Get(entry), nullptr);
 
     // A paused game with time stopped adds nothing.
     Touch("Star");
-    GameControll::pause = true;
+    GameControllState::pause = true;
     engine::Time::SetTimeScale(0.0f);
     Step(30);
     EXPECT_EQ(itemAbsorb::cointimer, 0.0f);
@@ -276,11 +277,11 @@ TEST_F(ItemAbsorbTest, GoldBagAddsCoinsAndShowsItsPopUpWithoutTheCoinSound) {
         int coins;
     } cases[] = {{false, 150}, {true, 300}};
     for (const Case& c : cases) {
-        GameControll::coin = 0;
+        GameControllState::coin = 0;
         itemAbsorb::doubleCoin = c.doubleCoins;
         audio.Clear();
         const engine::ObjectId bag = Touch("GoldPack");
-        EXPECT_EQ(GameControll::coin, c.coins);
+        EXPECT_EQ(GameControllState::coin, c.coins);
         EXPECT_FALSE(Alive(bag));
         EXPECT_TRUE(window().activeSelf());
         EXPECT_EQ(popupText(), "YAHOO-H!\n BAG +150 GOLD.") << "reads +150 also with double coins";

@@ -5,22 +5,20 @@
 
 #include <glm/geometric.hpp>
 
-#include "flow/GameControll.h"
 #include "pickups/Magnet.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
+#include "support/GameFixture.h"
 
 namespace {
 
-class MagnetTest : public testing_support::EngineFixture {
+class MagnetTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
+        GameFixture::SetUp();
         LoadScene([this](engine::Scene& s) {
             engine::GameObject& point = s.CreateObject("magnetAbsorbPos");
             point.transform().SetPosition({0.0f, 1.0f, 0.0f});
@@ -28,8 +26,8 @@ protected:
             magnet->magnetAbsorbPos = &point;
         });
         Step(10); // a steady smoothed frame time
-        Controller::speed = 6.0f;
-        Controller::iMagnet = true;
+        ControllerState::speed = 6.0f;
+        ControllerState::iMagnet = true;
     }
     engine::Collider& Item(const char* tag, glm::vec3 at) {
         engine::GameObject& o = scenes.activeScene()->CreateObject(tag);
@@ -73,8 +71,8 @@ TEST_F(MagnetTest, NoPullWhileOffOrPausedOrForOtherTags) {
                  {"Potato", true, false}, {"GoldPack", true, false}, {"Magnet", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        Controller::iMagnet = c.on;
-        GameControll::pause = c.paused;
+        ControllerState::iMagnet = c.on;
+        GameControllState::pause = c.paused;
         engine::Collider& item = Item(c.tag, {0.0f, 1.0f, 20.0f});
         magnet->OnTriggerStay(item);
         Step(3);
@@ -87,12 +85,12 @@ TEST_F(MagnetTest, NoPullWhileOffOrPausedOrForOtherTags) {
 TEST_F(MagnetTest, RunningPullIgnoresTheFlagsAndACoinAlreadyCloseMovesOnce) {
     engine::Collider& coin = Item("Coin", {0.0f, 1.0f, 30.0f});
     magnet->OnTriggerStay(coin);
-    Controller::iMagnet = false; // the magnet ran out: the pull goes on
+    ControllerState::iMagnet = false; // the magnet ran out: the pull goes on
     Step();
     const float z = coin.gameObject().transform().position().z;
     EXPECT_LT(z, 30.0f * (1.0f - 6.0f * engine::Time::smoothDeltaTime()));
 
-    Controller::iMagnet = true;
+    ControllerState::iMagnet = true;
     engine::Collider& close = Item("Coin", {0.0f, 1.0f, 3.0f});
     magnet->OnTriggerStay(close);
     const glm::vec3 afterFirst = close.gameObject().transform().position();

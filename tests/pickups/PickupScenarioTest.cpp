@@ -1,3 +1,4 @@
+// Covers src/pickups/itemAbsorb.cpp, src/pickups/CoinRotation.cpp (through PhysicsWorld.cpp).
 // Pickups through the real physics step: contacts found by the collision world reach the
 // pickup handler and the gating volume in the physics part of the frame.
 
@@ -32,7 +33,7 @@ TEST_F(PickupScenarioTest, CoinTouchedByTwoRunnerCollidersCountsOnce) {
     Box(*runner, glm::vec3(3.0f), true);
     ItemAt("Coin", runner->transform().position());
     Step(3);
-    EXPECT_EQ(GameControll::coin, 1);
+    EXPECT_EQ(GameControllState::coin, 1);
     EXPECT_EQ(audio.CountPlays("Coin"), 1);
     EXPECT_EQ(scene().FindWithTag("Coin"), nullptr);
 }

@@ -8,22 +8,21 @@
 #include <string>
 
 #include "flow/AudiosManager.h"
-#include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/itemAbsorb.h"
 #include "platform/Audio.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/Scene.h"
 #include "platform/Texture.h"
 #include "platform/UiCanvas.h"
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
-#include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
+#include "support/GameFixture.h"
 
 namespace pickups_test {
 
@@ -32,20 +31,15 @@ inline engine::Prefab NamedPrefab(const std::string& name) {
                           [name](engine::Scene& s) -> engine::GameObject& { return s.CreateObject(name); });
 }
 
-class PickupsFixture : public testing_support::EngineFixture {
+class PickupsFixture : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine::SettingsStore::SetCurrent(&store);
+        GameFixture::SetUp();
         ProtectedPrefs::SetDeviceId("pickups-test-device");
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        itemAbsorb::ResetStatics();
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
         ProtectedPrefs::ResetDeviceId();
-        engine::SettingsStore::SetCurrent(nullptr);
     }
 
     /// Builds the scene and runs its first frame (itemAbsorb's and the sound manager's Start).
@@ -108,8 +102,8 @@ protected:
             absorb = &a;
         });
         Step(); // first frame
-        Controller::magnetTime = Controller::flyTime = Controller::doubleJumpTime = 10.0f;
-        Controller::doubleCoinTime = 15.0f;
+        ControllerState::magnetTime = ControllerState::flyTime = ControllerState::doubleJumpTime = 10.0f;
+        ControllerState::doubleCoinTime = 15.0f;
         audio.Clear();
     }
 
@@ -149,7 +143,6 @@ protected:
 
     engine::Scene& scene() { return *scenes.activeScene(); }
 
-    engine::MemorySettingsStore store;
     engine::GameObject* runner = nullptr;
     itemAbsorb* absorb = nullptr;
 };

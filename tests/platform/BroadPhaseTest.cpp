@@ -1,3 +1,4 @@
+// Covers src/platform/PhysicsWorld.cpp.
 // The collision world keeps the bounds of its colliders between queries. These cases check its
 // answers against a plain search over the live bounds of every collider, while objects move,
 // turn, change shape, switch off, come and go.

@@ -1,3 +1,4 @@
+// Covers src/platform/UiRect.cpp, src/platform/UiImage.cpp, src/platform/UiSystem.cpp.
 // UI widgets: fill clamping, layout against the reference canvas, the screen mapping, draw
 // order, hit-testing of the topmost active button, pointer presses and presses by name.
 

@@ -5,19 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "flow/GameControll.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SettingsStore.h"
 #include "render/RenderFixture.h"
-#include "runner/Controller.h"
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
-#include "world/CameraShake.h"
 #include "world/ShaderSeting.h"
 
 namespace {
@@ -27,17 +22,6 @@ using engine::Scene;
 
 class CullingTest : public render_test::RenderFixture {
 protected:
-    void TearDown() override {
-        RenderFixture::TearDown();
-        engine::SettingsStore::SetCurrent(nullptr);
-        ResetRunState();
-    }
-    static void ResetRunState() {
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        itemAbsorb::ResetStatics();
-        CameraShake::ResetStatics();
-    }
     /// The frame drawn with culling on and off: the pixels that differ, and what was culled.
     std::pair<int, int> Compare(const Scene& s) {
         capture.renderer()->SetCulling(false);
@@ -55,13 +39,9 @@ protected:
         }
         return {differing, capture.stats().culled};
     }
-
-    engine::MemorySettingsStore store;
 };
 
 TEST_F(CullingTest, RunFramesAreTheSameWithAndWithoutIt) {
-    engine::SettingsStore::SetCurrent(&store);
-    ResetRunState();
     scenes::RegisterScenes(scenes);
     scenes.LoadNow(scenes::kMainSceneIndex);
     Scene& s = *scenes.activeScene();

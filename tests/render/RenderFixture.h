@@ -1,5 +1,5 @@
 #pragma once
-// Offscreen frames for the renderer tests: the headless engine fixture with a HeadlessCapture,
+// Offscreen frames for the renderer tests: the headless game fixture with a HeadlessCapture,
 // plus pixel probes over the captured frame (x from the left, y from the bottom).
 
 #include <cstdint>
@@ -13,11 +13,11 @@
 #include "platform/UiRect.h"
 #include "platform/UiSystem.h"
 #include "render/HeadlessCapture.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace render_test {
 
-class RenderFixture : public testing_support::EngineFixture {
+class RenderFixture : public testing_support::GameFixture {
 protected:
     /// Opens the offscreen context; a machine without GL ES 3.0 fails here (CI has Mesa).
     void OpenCapture(int width, int height) {

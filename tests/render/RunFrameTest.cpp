@@ -7,19 +7,14 @@
 #include <fstream>
 #include <vector>
 
-#include "flow/GameControll.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiText.h"
 #include "render/RenderFixture.h"
-#include "runner/Controller.h"
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
-#include "world/CameraShake.h"
 #include "world/ShaderSeting.h"
 
 namespace {
@@ -33,24 +28,11 @@ class RunFrameTest : public render_test::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        engine::SettingsStore::SetCurrent(&store);
-        ResetRunState();
         scenes::RegisterScenes(scenes);
         scenes.LoadNow(scenes::kMainSceneIndex);
         scene_ = scenes.activeScene();
         Step(30);
         OpenCapture(kWidth, kHeight);
-    }
-    void TearDown() override {
-        RenderFixture::TearDown();
-        engine::SettingsStore::SetCurrent(nullptr);
-        ResetRunState();
-    }
-    static void ResetRunState() {
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        itemAbsorb::ResetStatics();
-        CameraShake::ResetStatics();
     }
     engine::Scene& scene() const { return *scene_; }
     ShaderSeting& bend() const { return *scene().FindObjectOfType<ShaderSeting>(); }
@@ -98,7 +80,6 @@ protected:
         return -1;
     }
 
-    engine::MemorySettingsStore store;
     engine::Scene* scene_ = nullptr;
 };
 

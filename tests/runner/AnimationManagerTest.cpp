@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameControll.h"
 #include "platform/Animation.h"
 #include "platform/AnimationClip.h"
 #include "platform/CharacterController.h"
 #include "platform/Collider.h"
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "state/GameControllState.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -25,19 +25,8 @@ using Handle = AnimationManager::AnimationHandle;
 constexpr float kEps = 1e-5f;
 constexpr float kDt = 1.0f / 16.0f; // exact in binary, so clip times land on exact values
 
-class AnimationManagerTest : public testing_support::EngineFixture {
+class AnimationManagerTest : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-    }
-
     // The character: an Animation with one 1 s clip per set (the clips without an exit of their
     // own loop, the others play once),
     // a capsule, and the manager with every set named after its routine and given speed 1.5.
@@ -274,12 +263,12 @@ TEST_F(AnimationManagerTest, PauseFreezesTheCharacterAndContinueUnfreezesItNextF
     const float before = run->time;
     ASSERT_GT(before, 0.0f);
 
-    GameControll::pause = true;
+    GameControllState::pause = true;
     Step(5, kDt);
     EXPECT_FALSE(anim->enabled());
     EXPECT_EQ(run->time, before);
 
-    GameControll::pause = false;
+    GameControllState::pause = false;
     Step(1, kDt);
     EXPECT_TRUE(anim->enabled());
     EXPECT_FLOAT_EQ(run->time, before + kDt * 2.0f * 1.5f);

@@ -6,16 +6,16 @@
 
 #include "platform/GameObject.h"
 #include "runner/CharRotate.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class CharRotateTest : public testing_support::EngineFixture {
+class CharRotateTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         // Touches are written straight into the input state, phases included.
         loop.SetInputSource(nullptr);
         LoadScene([this](Scene& s) {

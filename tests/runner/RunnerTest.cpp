@@ -1,3 +1,4 @@
+// Covers src/runner/Controller.cpp.
 // The runner on a flat test track: start values, forward motion and score, speed-ups, lanes and
 // bumps, jumps with and without boots, roll and fast fall, obstacle rays, falls, flight, plane
 // and the revive shield. The numbers are the runner's own: speed 2.9 + 0.4 per mark, marks
@@ -6,7 +7,6 @@
 #include <memory>
 
 #include "flow/AudiosManager.h"
-#include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/itemAbsorb.h"
 #include "platform/Animation.h"
@@ -15,6 +15,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
+#include "state/GameControllState.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -338,7 +339,7 @@ TEST_F(RunnerTest, FlightClimbsHoldsAtElevenAndEndsUnderTheShield) {
     // flyTime + 3.1 s after the start, flight ends and the revive shield protects the landing.
     for (int i = 0; i < 60 * 14 && Controller::iFly; ++i) Step(1);
     EXPECT_FALSE(Controller::iFly);
-    EXPECT_TRUE(GameControll::SaveMe);
+    EXPECT_TRUE(GameControllState::SaveMe);
     EXPECT_FALSE(Controller::coinIsVisible);
     EXPECT_NEAR(Time::time(), 1.0f / 60.0f * 1 + 13.1f, 0.5f);
 }
@@ -379,7 +380,7 @@ TEST_F(RunnerTest, APowerUpShowsItsEffectsWhileItLastsAndClearsItsTimerAtTheEnd)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameControll::SaveMe = false; // the shield of the case before
+        GameControllState::SaveMe = false; // the shield of the case before
         Build();
         Step(1);
         Settle();
@@ -404,15 +405,15 @@ TEST_F(RunnerTest, APowerUpShowsItsEffectsWhileItLastsAndClearsItsTimerAtTheEnd)
 TEST_F(RunnerTest, ReviveShieldClearsDeathForFourSeconds) {
     Build();
     Step(1);
-    GameControll::SaveMe = true;
+    GameControllState::SaveMe = true;
     Controller::iDie = true;
     Step(1);
     EXPECT_FALSE(Controller::iDie);
     EXPECT_TRUE(runner->shieldEffect->activeSelf());
     Step(239);
-    EXPECT_TRUE(GameControll::SaveMe);
+    EXPECT_TRUE(GameControllState::SaveMe);
     Step(2);
-    EXPECT_FALSE(GameControll::SaveMe);
+    EXPECT_FALSE(GameControllState::SaveMe);
     EXPECT_FALSE(runner->shieldEffect->activeSelf());
 }
 

@@ -1,10 +1,11 @@
+// Covers src/runner/Controller.cpp (swipes), SwipeDirection.cpp, src/state/ControllerState.cpp.
 // Swipe input: the length threshold, the 45-degree borders and the one-swipe-per-press tracking.
 
 #include <cmath>
 #include <limits>
 
 #include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -40,10 +41,10 @@ TEST(ClassifySwipe, ThresholdAndAngles) {
     for (const Case& c : cases) EXPECT_EQ(ClassifySwipe(c.x, c.y, t), c.expected) << c.why;
 }
 
-class SwipeTracking : public testing_support::EngineFixture {
+class SwipeTracking : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         Scene& scene = LoadScene([](Scene& s) { s.CreateObject("runner").AddComponent<Controller>(); });
         runner = scene.FindByName("runner")->GetComponent<Controller>();
         runner->ResetSwipe();

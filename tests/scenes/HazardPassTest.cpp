@@ -3,18 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/GameControll.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/SettingsStore.h"
 #include "runner/Controller.h"
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/TrackTemplates.h"
 #include "support/GameFixture.h"
-#include "world/CameraShake.h"
 #include "world/Generation.h"
 
 using namespace engine;
@@ -30,13 +26,7 @@ struct PassCase {
     bool survives;
 };
 
-class HazardPassTest : public testing_support::GameFixture, public ::testing::WithParamInterface<PassCase> {
-protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        CameraShake::ResetStatics();
-    }
-};
+class HazardPassTest : public testing_support::GameFixture, public ::testing::WithParamInterface<PassCase> {};
 
 TEST_P(HazardPassTest, RunnerMeetsTheFirstMiddleLaneHazard) {
     const PassCase& c = GetParam();

@@ -9,7 +9,6 @@
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/itemAbsorb.h"
 #include "platform/GameObject.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiSystem.h"
 #include "runner/Controller.h"
@@ -18,7 +17,6 @@
 #include "scenes/Scenes.h"
 #include "scenes/TrackTemplates.h"
 #include "support/GameFixture.h"
-#include "world/CameraShake.h"
 #include "world/Generation.h"
 #include "world/ShaderSeting.h"
 
@@ -28,14 +26,6 @@ namespace {
 
 class MainSceneTest : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        CameraShake::ResetStatics();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        CameraShake::ResetStatics();
-    }
     Scene& LoadMain() {
         scenes::RegisterScenes(scenes);
         scenes.LoadNow(scenes::kMainSceneIndex);

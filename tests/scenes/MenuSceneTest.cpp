@@ -11,27 +11,22 @@
 #include <gtest/gtest.h>
 
 #include "flow/AudiosManager.h"
-#include "flow/GameControll.h"
 #include "flow/Menu.h"
 #include "meta/ShopMenu.h"
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/CollectibleCatalogue.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/ClockFixed.h"
 #include "platform/GameObject.h"
 #include "platform/LocalDate.h"
 #include "platform/Material.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SettingsStore.h"
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
-#include "runner/Controller.h"
 #include "scenes/MenuScene.h"
 #include "scenes/SceneError.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
-#include "world/CameraShake.h"
 
 using namespace engine;
 
@@ -41,14 +36,12 @@ class MenuSceneTest : public testing_support::GameFixture {
 protected:
   void SetUp() override {
     GameFixture::SetUp();
-    CameraShake::ResetStatics();
     ProtectedPrefs::SetDeviceId("menu-scene-test-device");
     LocalDate::SetLocaleOverride("en_US");
     Clock::SetCurrent(&clock);
   }
   void TearDown() override {
     GameFixture::TearDown();
-    CameraShake::ResetStatics();
     ProtectedPrefs::ResetDeviceId();
     LocalDate::SetLocaleOverride(std::nullopt);
     Clock::SetCurrent(nullptr);

@@ -90,10 +90,7 @@ public:
     /// them, until the runner dies or passes the block.
     RunResult Run(const std::vector<Swipe>& decisions) {
         ++runs_;
-        Time::Reset();
-        Input::Reset();
-        Random::Seed(1234);
-        run_scene::ResetRunState();
+        ResetProcessState(1234);
         SettingsStore::Current().DeleteAll(); // the fixture's store: a first launch each run
         ScriptedInput input;
         FrameLoop loop(scenes_);

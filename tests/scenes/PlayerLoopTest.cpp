@@ -24,7 +24,6 @@
 #include "scenes/MenuScene.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
-#include "world/CameraShake.h"
 
 using namespace engine;
 
@@ -36,7 +35,6 @@ class PlayerLoopTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        CameraShake::ResetStatics();
         ProtectedPrefs::SetDeviceId("player-loop-test-device");
         LocalDate::SetLocaleOverride("en_US");
         Clock::SetCurrent(&clock);
@@ -46,7 +44,6 @@ protected:
     }
     void TearDown() override {
         GameFixture::TearDown();
-        CameraShake::ResetStatics();
         ProtectedPrefs::ResetDeviceId();
         LocalDate::SetLocaleOverride(std::nullopt);
         Clock::SetCurrent(nullptr);

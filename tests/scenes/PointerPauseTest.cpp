@@ -38,11 +38,8 @@ protected:
     /// runner after every frame in which game time passed.
     std::vector<Sample> Play(std::int64_t pauseAt) {
         scenes.UnloadAll();
-        Time::Reset();
-        Input::Reset();
-        Random::Seed(1234);
+        ResetProcessState(kSeed);
         store.DeleteAll();
-        run_scene::ResetRunState();
 
         ScriptedInput pointer;
         // The jump comes at the same moment of the run, later by the paused frames if the pause is first.

@@ -32,7 +32,7 @@ TEST_P(PowerUpClimbTest, FlightFromEverySpotClearsTheTrack) {
     const std::string layout = scenes::ObstacleLayouts().at(c.layout).name;
     for (std::size_t spot = 0;; ++spot) {
         SCOPED_TRACE(layout + " spot " + std::to_string(spot) + " speed " + std::to_string(c.speed));
-        run_scene::ResetRunState();
+        ResetRunState();
         LoadMain([&](Scene& s) {
             auto* gen = s.FindObjectOfType<Generation>();
             gen->obstraclePrefs = {gen->obstraclePrefs.at(c.layout)};

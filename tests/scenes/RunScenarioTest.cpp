@@ -123,7 +123,7 @@ TEST_P(GameOverTest, WithoutInputTheDeathBanksTheCoinsOnceAndKeepsTheBest) {
     const float dist = Controller::Distance;
     Step(120);
     // The sequence ran once (its one advert request) and banked this run's coins on the saved total.
-    EXPECT_EQ(LogCount("ADShowNative"), 1);
+    EXPECT_EQ(log.Count("ADShowNative"), 1);
     EXPECT_EQ(ProtectedPrefs::GetInt("Coins"), 100 + GameControll::coin);
     const float best = c.beaten ? dist : c.savedBest;
     EXPECT_FLOAT_EQ(ProtectedPrefs::GetFloat("HighScore"), best);
@@ -322,7 +322,7 @@ TEST_F(RunScenarioTest, WithALifeTheReviveOfferRunsTwoSecondsAndThenTheGameIsOve
     EXPECT_FALSE(gc.SaveLifePanel->activeSelf());
     EXPECT_TRUE(GameControll::loadS);
     Step(60);
-    EXPECT_EQ(LogCount("ADShowNative"), 1);
+    EXPECT_EQ(log.Count("ADShowNative"), 1);
     EXPECT_EQ(ProtectedPrefs::GetInt("Potatos"), 1);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Helpers for tests over the real run scene ("main"): fresh run state, an in-memory settings
-// store, the scene loaded through its registry, and swipes fed through the scripted pointer the
-// way a finger makes them (press, one drag frame, release).
+// Helpers for tests over the real run scene ("main"): the game fixture (fresh process state, an
+// in-memory settings store), the scene loaded through its registry, and swipes fed through the
+// scripted pointer the way a finger makes them (press, one drag frame, release).
 
 #include <cstdint>
 #include <functional>
@@ -13,15 +13,12 @@
 #include "pickups/itemAbsorb.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/Scene.h"
-#include "platform/SettingsStore.h"
 #include "platform/Time.h"
 #include "runner/Controller.h"
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
-#include "support/EngineFixture.h"
-#include "world/CameraShake.h"
+#include "support/GameFixture.h"
 #include "world/Generation.h"
 
 namespace run_scene {
@@ -54,27 +51,8 @@ inline void AddSwipe(engine::ScriptedInput& input, std::int64_t frame, Swipe dir
     input.AddSwipe(frame, from, from + d, 1);
 }
 
-/// The run state of every behaviour as a fresh process has it.
-inline void ResetRunState() {
-    Controller::ResetStatics();
-    GameControll::ResetStatics();
-    itemAbsorb::ResetStatics();
-    CameraShake::ResetStatics();
-}
-
-class RunSceneFixture : public testing_support::EngineFixture {
+class RunSceneFixture : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        engine::SettingsStore::SetCurrent(&store);
-        ResetRunState();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        engine::SettingsStore::SetCurrent(nullptr);
-        ResetRunState();
-    }
-
     /// Loads scene 1; `beforeFirstFrame` may change scene data before any first-frame entry runs.
     engine::Scene& LoadMain(const std::function<void(engine::Scene&)>& beforeFirstFrame = {}) {
         scenes::RegisterScenes(scenes);
@@ -104,16 +82,6 @@ protected:
         }
         return -1;
     }
-
-    /// Lines of the log that read exactly `text`.
-    int LogCount(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : log.lines())
-            n += line.text == text ? 1 : 0;
-        return n;
-    }
-
-    engine::MemorySettingsStore store;
 
 private:
     engine::Scene* scene_ = nullptr;

@@ -13,7 +13,6 @@
 #include "scenes/MainScene.h"
 #include "scenes/Scenes.h"
 #include "support/GameFixture.h"
-#include "world/CameraShake.h"
 
 using namespace engine;
 
@@ -21,14 +20,6 @@ namespace {
 
 class RunnerDressTest : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        CameraShake::ResetStatics();
-    }
-    void TearDown() override {
-        GameFixture::TearDown();
-        CameraShake::ResetStatics();
-    }
     Scene& LoadMain() {
         scenes::RegisterScenes(scenes);
         scenes.LoadNow(scenes::kMainSceneIndex);

@@ -83,7 +83,7 @@ TEST_F(KeySteeringTest, ArrowKeysWhilePausedPressNothingOnThePausePanel) {
         EXPECT_EQ(runner().lane(), 0.0f) << a.name;
         EXPECT_FALSE(Controller::iJump || Controller::iRoll) << a.name;
     }
-    EXPECT_EQ(LogCount("ADShowNative"), 1); // the pause's own advert, no Menu
+    EXPECT_EQ(log.Count("ADShowNative"), 1); // the pause's own advert, no Menu
 }
 
 TEST_F(KeySteeringTest, ArrowKeysOnTheReviveOfferSpendNoLife) {

@@ -12,11 +12,10 @@
 
 #include "content/Sounds.h"
 #include "flow/AudiosManager.h"
-#include "flow/GameControll.h"
 #include "persistence/ProtectedPrefs.h"
-#include "platform/MemorySettingsStore.h"
-#include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
+#include "support/GameFixture.h"
 
 using namespace engine;
 
@@ -64,7 +63,7 @@ std::shared_ptr<AudioClip> Tone(const char* name, double seconds) {
     return c;
 }
 
-class MixerAudioTest : public testing_support::EngineFixture {
+class MixerAudioTest : public testing_support::GameFixture {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -79,13 +78,13 @@ protected:
         mixer = nullptr;
     }
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         ASSERT_NE(mixer, nullptr);
         AudioBackend::SetCurrent(mixer);
         Mix_HaltChannel(-1);
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
         Mix_HaltChannel(-1);
     }
     static inline sdl::MixerAudio* mixer = nullptr;
@@ -191,16 +190,6 @@ TEST_F(MixerAudioTest, AudioSourceMuteSilencesItsLoopAndOneShots) {
 // a muted background source lets nothing through, and death silences the run scene.
 class MixerSoundManagerTest : public MixerAudioTest {
 protected:
-    void SetUp() override {
-        MixerAudioTest::SetUp();
-        SettingsStore::SetCurrent(&store);
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-    }
-    void TearDown() override {
-        MixerAudioTest::TearDown();
-        SettingsStore::SetCurrent(nullptr);
-    }
     AudiosManager& Build() {
         LoadScene([this](Scene& s) {
             GameObject& cam = s.CreateObject("Main Camera");
@@ -221,7 +210,6 @@ protected:
         });
         return *manager;
     }
-    MemorySettingsStore store;
     AudiosManager* manager = nullptr;
 };
 
@@ -247,13 +235,13 @@ TEST_F(MixerSoundManagerTest, SoundOffAndDeathLetNoEffectThrough) {
     ProtectedPrefs::SetInt("Mute", 1);
     AudiosManager& alive = Build();
     Step(1);
-    Controller::iDie = true;
+    ControllerState::iDie = true;
     Step(1);
     EXPECT_TRUE(alive.sourcebg->mute());
     AudiosManager::Play("Coin");
     EXPECT_EQ(PeakOfNextMix(), 0);
-    Controller::iDie = false;
-    GameControll::SaveMe = true;
+    ControllerState::iDie = false;
+    GameControllState::SaveMe = true;
     Step(1);
     EXPECT_FALSE(alive.sourcebg->mute());
     AudiosManager::Play("Coin");

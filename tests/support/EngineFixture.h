@@ -3,6 +3,7 @@
 // time, the recording audio backend, a fresh run state and a fixed random seed, reset for
 // every case.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -21,10 +22,13 @@ namespace testing_support {
 
 class EngineFixture : public ::testing::Test {
 protected:
+    /// The random seed every case starts from.
+    static constexpr std::uint64_t kSeed = 1234;
+
     void SetUp() override {
         engine::Time::Reset();
         engine::Input::Reset();
-        engine::Random::Seed(1234);
+        engine::Random::Seed(kSeed);
         engine::Application::ResetQuit();
         engine::AudioBackend::SetCurrent(&audio);
         loop.SetInputSource(&input);

@@ -1,12 +1,12 @@
 #pragma once
-// The headless fixture for the game's behaviours: an in-memory settings store installed as the
-// current one, and the run state (the statics shared by the run's behaviours) as a fresh
-// process has it, before and after every case.
+// The headless fixture for the game's behaviours, the base every game fixture derives from: an
+// in-memory settings store installed as the current one, and the whole process (time, input,
+// random seed, quit flag, the run state of every behaviour, the camera shake) as a fresh start
+// has it, before and after every case.
 
-#include "flow/GameControll.h"
-#include "pickups/itemAbsorb.h"
 #include "platform/MemorySettingsStore.h"
-#include "runner/Controller.h"
+#include "platform/SettingsStore.h"
+#include "state/RunState.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {
@@ -16,17 +16,12 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine::SettingsStore::SetCurrent(&store);
-        ResetRunState();
+        ResetProcessState(kSeed);
     }
     void TearDown() override {
         EngineFixture::TearDown();
         engine::SettingsStore::SetCurrent(nullptr);
-        ResetRunState();
-    }
-    static void ResetRunState() {
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        itemAbsorb::ResetStatics();
+        ResetProcessState(kSeed);
     }
 
     engine::MemorySettingsStore store;

@@ -1,34 +1,18 @@
 #pragma once
-// The engine fixture with the run state and the camera shake's statics as a fresh process has
-// them, before and after every case, and a scene helper with the character.
+// The game fixture with a scene helper for the character.
 
 #include <functional>
 
-#include "flow/GameControll.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
-#include "runner/Controller.h"
-#include "support/EngineFixture.h"
-#include "world/CameraShake.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
+#include "support/GameFixture.h"
 
 namespace world_tests {
 
-class ActorFixture : public testing_support::EngineFixture {
+class ActorFixture : public testing_support::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ResetState();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ResetState();
-    }
-    static void ResetState() {
-        Controller::ResetStatics();
-        GameControll::ResetStatics();
-        CameraShake::ResetStatics();
-    }
-
     /// Loads a scene with the character (tagged "Player") at `at`, then whatever `build` adds.
     engine::Scene& LoadWithPlayer(const glm::vec3& at, std::function<void(engine::Scene&)> build) {
         return LoadScene([this, at, build = std::move(build)](engine::Scene& s) {

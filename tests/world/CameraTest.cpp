@@ -1,3 +1,4 @@
+// Covers src/world/CameraPos.cpp, src/world/CameraShake.cpp.
 // The run camera: follow smoothing per frame time, no lag along the run, pitch easing with
 // Euler angles as plain numbers, the frame-rate settings, pause; the shake: rest position kept
 // across restarts, exact return to rest, suspension, duration 0, axis masks, scene reloads.
@@ -98,13 +99,13 @@ TEST_F(CameraPosTest, PauseFreezesPositionAndAngles) {
     Build(glm::vec3(3, 1, 10));
     Step(5);
     const glm::vec3 pos = CamPos(), euler = CamEuler(), smoothed = cam->posCamera;
-    GameControll::pause = true;
+    GameControllState::pause = true;
     PutPlayer(glm::vec3(-3, 4, 30));
     Step(10);
     EXPECT_EQ(CamPos(), pos);
     EXPECT_EQ(CamEuler(), euler);
     EXPECT_EQ(cam->posCamera, smoothed);
-    GameControll::pause = false;
+    GameControllState::pause = false;
     Step(1);
     EXPECT_EQ(CamPos().z, 25.0f);
 }
@@ -216,10 +217,10 @@ TEST_P(CameraShakeSuspend, StandsStillAndResumes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, CameraShakeSuspend,
-                         ::testing::Values(SuspendCase{"dead", &Controller::iDie},
-                                           SuspendCase{"paused", &GameControll::pause},
-                                           SuspendCase{"flying", &Controller::iFly},
-                                           SuspendCase{"plane", &Controller::iPlane}),
+                         ::testing::Values(SuspendCase{"dead", &ControllerState::iDie},
+                                           SuspendCase{"paused", &GameControllState::pause},
+                                           SuspendCase{"flying", &ControllerState::iFly},
+                                           SuspendCase{"plane", &ControllerState::iPlane}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CameraShakeTest, ZeroOrNegativeDurationMovesNothing) {
@@ -268,7 +269,7 @@ TEST_F(CameraShakeTest, SuspendedShakeOutlivesTheSceneAroundTheOldRestPosition) 
     Build();
     CameraShake::Shake(1.0f, 0.5f, ShakeMode::XZ);
     Step(2);
-    Controller::iDie = true; // the run ends while shaking
+    ControllerState::iDie = true; // the run ends while shaking
     Step(1);
     const float elapsed = CameraShake::_elapsed;
 
@@ -277,7 +278,7 @@ TEST_F(CameraShakeTest, SuspendedShakeOutlivesTheSceneAroundTheOldRestPosition) 
     EXPECT_EQ(CameraShake::_elapsed, elapsed);
 
     // The next run's node takes over and counts as at rest, while the timing stays.
-    Controller::iDie = false;
+    ControllerState::iDie = false;
     Build(glm::vec3(7, 7, 7));
     EXPECT_EQ(CameraShake::_transform, &node->transform());
     EXPECT_GT(CameraShake::_elapsed, elapsed); // the remainder plays on its first frame already

@@ -1,3 +1,4 @@
+// Covers src/world/ZombieController.cpp.
 // The chaser: attack, follow and away modes from the run state, the cry once per appearance
 // after the start-up delay, smoothing and no lag along the run, freezing below y -1.
 
@@ -8,9 +9,7 @@
 #include "platform/Animation.h"
 #include "platform/AnimationClip.h"
 #include "platform/Audio.h"
-#include "platform/MemorySettingsStore.h"
 #include "platform/MeshRenderer.h"
-#include "platform/SettingsStore.h"
 #include "world/ActorFixture.h"
 #include "world/ZombieController.h"
 
@@ -20,15 +19,6 @@ namespace {
 
 class ChaserTest : public world_tests::ActorFixture {
 protected:
-    void SetUp() override {
-        ActorFixture::SetUp();
-        SettingsStore::SetCurrent(&store);
-    }
-    void TearDown() override {
-        ActorFixture::TearDown();
-        SettingsStore::SetCurrent(nullptr);
-    }
-
     // The character at (1, 0, 10), the chaser with its two clips and a mesh below it, and a
     // sound manager that knows "Zomb".
     void Build() {
@@ -55,7 +45,6 @@ protected:
     int Cries() const { return audio.CountPlays("Zomb"); }
     glm::vec3 ChaserPos() const { return chaser->transform().position(); }
 
-    MemorySettingsStore store;
     Animation* anim = nullptr;
     MeshRenderer* mesh = nullptr;
     ZombieController* chaser = nullptr;
@@ -73,11 +62,11 @@ class ChaserModes : public ChaserTest, public ::testing::WithParamInterface<Mode
 
 TEST_P(ChaserModes, RunStateChoosesTheMode) {
     const ModeCase c = GetParam();
-    Controller::iDie = c.die;
-    Controller::iFly = c.fly;
-    Controller::iJump = c.jump;
-    Controller::iPlane = c.plane;
-    Controller::zombieFollow = c.follow;
+    ControllerState::iDie = c.die;
+    ControllerState::iFly = c.fly;
+    ControllerState::iJump = c.jump;
+    ControllerState::iPlane = c.plane;
+    ControllerState::zombieFollow = c.follow;
     Build();
     Step(1);
     EXPECT_EQ(mesh->visible(), c.shown);
@@ -118,17 +107,17 @@ TEST_F(ChaserTest, CriesOnceEachAppearanceAfterTheStartDelay) {
     EXPECT_TRUE(chaser->audioZ);
 
     // Away for one frame, then back: a second cry.
-    Controller::zombieFollow = false;
+    ControllerState::zombieFollow = false;
     Step(1);
     EXPECT_FALSE(mesh->visible());
     EXPECT_FALSE(chaser->audioZ);
-    Controller::zombieFollow = true;
+    ControllerState::zombieFollow = true;
     Step(1);
     EXPECT_EQ(Cries(), 2);
     // Attacking keeps the cry of the appearance and adds none.
-    Controller::iDie = true;
+    ControllerState::iDie = true;
     Step(5);
-    Controller::iDie = false;
+    ControllerState::iDie = false;
     Step(1);
     EXPECT_EQ(Cries(), 2);
 }

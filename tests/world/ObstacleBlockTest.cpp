@@ -1,3 +1,4 @@
+// Covers src/world/ObRandom.cpp, src/world/ignoreColl.cpp.
 // Obstacle-block contents (the coin line and power-up choice, the air coins) and the
 // revive-shield sweep.
 
@@ -6,13 +7,13 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "flow/GameControll.h"
 #include "platform/Collider.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneDataCheck.h"
-#include "runner/Controller.h"
-#include "support/EngineFixture.h"
+#include "state/ControllerState.h"
+#include "state/GameControllState.h"
+#include "support/GameFixture.h"
 #include "world/ObRandom.h"
 #include "world/ignoreColl.h"
 
@@ -21,11 +22,6 @@ using namespace engine;
 namespace {
 
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-void ClearRunState() {
-    Controller::coinIsVisible = Controller::iFly = Controller::iPlane = false;
-    GameControll::SaveMe = GameControll::pause = false;
-}
 
 /// An obstacle-block template as the scene data builds one: ObRandom on the root, the coin
 /// lines, power-ups and air coins as switched-off children.
@@ -45,20 +41,15 @@ Prefab BlockTemplate(int lines, int powerUps) {
     });
 }
 
-class ObstacleBlockTest : public testing_support::EngineFixture {
+class ObstacleBlockTest : public testing_support::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        ClearRunState();
+        GameFixture::SetUp();
         LoadScene([this](Scene& s) {
             GameObject& p = s.CreateObject("Runner");
             p.SetTag("Player");
             player = p.id();
         });
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        ClearRunState();
     }
     Scene& scene() { return *scenes.activeScene(); }
     GameObject& Obj(ObjectId id) {
@@ -156,11 +147,11 @@ TEST_F(ObstacleBlockTest, AirCoinsFollowDistanceAndLastWhileFlightOrPlaneDoes) {
     };
     using V = std::vector<bool>;
 
-    Controller::iFly = true; // flying but not yet at flight height
+    ControllerState::iFly = true; // flying but not yet at flight height
     Step(1);
     EXPECT_EQ(air(), V({false, false, false, false, false, false}));
 
-    Controller::coinIsVisible = true;
+    ControllerState::coinIsVisible = true;
     Step(1);
     EXPECT_EQ(air(), V({false, true, true, false, false, true}));
 
@@ -170,22 +161,22 @@ TEST_F(ObstacleBlockTest, AirCoinsFollowDistanceAndLastWhileFlightOrPlaneDoes) {
     EXPECT_EQ(air(), V({true, true, false, false, false, true}));
 
     // Coming close with the coins no longer shown to new blocks: what is on stays on.
-    Controller::coinIsVisible = false;
+    ControllerState::coinIsVisible = false;
     Obj(player).transform().SetPosition({0.0f, 0.0f, 28.0f});
     Step(1);
     EXPECT_EQ(air(), V({true, true, false, false, false, true}));
 
-    Controller::iFly = false;
-    Controller::iPlane = true;
+    ControllerState::iFly = false;
+    ControllerState::iPlane = true;
     Step(1);
     EXPECT_EQ(air(), V({true, true, false, false, false, true}));
 
-    Controller::iPlane = false; // both over: every block in the same frame
+    ControllerState::iPlane = false; // both over: every block in the same frame
     Step(1);
     EXPECT_EQ(air(), V({false, false, false, false, false, false}));
 
     // Without flight or plane a stale coinIsVisible shows nothing.
-    Controller::coinIsVisible = true;
+    ControllerState::coinIsVisible = true;
     Obj(player).transform().SetPosition({0.0f, 0.0f, 0.0f});
     Step(1);
     EXPECT_EQ(air(), V({false, false, false, false, false, false}));
@@ -214,12 +205,12 @@ TEST_F(ObstacleBlockTest, ShieldSweepSwitchesOffOnlyObstaclesWhileShieldedAndNot
     Step(3, step); // contacts established, no shield
     EXPECT_TRUE(obstacle.activeSelf());
 
-    GameControll::SaveMe = true;
-    GameControll::pause = true;
+    GameControllState::SaveMe = true;
+    GameControllState::pause = true;
     Step(3, step);
     EXPECT_TRUE(obstacle.activeSelf()) << "paused: the sweep does nothing";
 
-    GameControll::pause = false;
+    GameControllState::pause = false;
     Step(1, step);
     EXPECT_FALSE(obstacle.activeSelf()) << "off on the first physics step after the pause";
     Step(3, step);

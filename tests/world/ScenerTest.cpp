@@ -1,3 +1,4 @@
+// Covers src/world/AnimPl.cpp, DestroyEffect.cpp, FX_Die.cpp, SetAnimationSpeed.cpp.
 // Scenery actors and effects: an actor's clip played on the character's contact and the
 // "Mamont" camera shake 0.85 s later, animations stopped on death, the default clip's speed,
 // spinning, and timed self-destruction.
@@ -15,6 +16,7 @@
 #include "platform/Time.h"
 #include "world/ActorFixture.h"
 #include "world/AnimPl.h"
+#include "world/CameraShake.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
 #include "world/SetAnimationSpeed.h"
@@ -87,7 +89,7 @@ TEST_F(ScenerTest, OtherClipsNeverShakeAndDeathStopsTheActor) {
     EXPECT_TRUE(ani->IsPlaying("Dance"));
     EXPECT_EQ(CameraShake::_time, 0.0f);
 
-    Controller::iDie = true;
+    ControllerState::iDie = true;
     Step(1, kDt);
     EXPECT_FALSE(ani->isPlaying());
 }
@@ -118,7 +120,7 @@ TEST_F(AnimationSpeedTest, SetsTheDefaultClipsSpeedAndStopsItOnDeath) {
     Step(30);
     EXPECT_NEAR(ani->GetState("Sway")->time, 0.25f * 30.0f / 60.0f, 1e-4f);
 
-    Controller::iDie = true;
+    ControllerState::iDie = true;
     Step(1);
     EXPECT_FALSE(ani->isPlaying());
     // Only the default clip counts: another clip plays on after a death.

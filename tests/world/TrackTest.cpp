@@ -1,3 +1,4 @@
+// Covers src/world/Generation.cpp.
 // The endless track: the blocks laid on the first frame, the release distances of both chains,
 // one release per chain per frame, placement of later blocks, and broken scene data.
 
@@ -14,7 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/SceneDataCheck.h"
-#include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 #include "world/Generation.h"
 
 using namespace engine;
@@ -27,7 +28,7 @@ Prefab Block(const std::string& name) {
     return Prefab(name, [name](Scene& s) -> GameObject& { return s.CreateObject(name); });
 }
 
-class TrackTest : public testing_support::EngineFixture {
+class TrackTest : public testing_support::GameFixture {
 protected:
     /// Loads a scene with the character (away from the start, to see it moved) and the
     /// generator with two building, three obstacle and one floor template; `tweak` edits the

@@ -1,3 +1,4 @@
+// Covers src/world/ShaderSeting.cpp.
 // The world-bend driver: the swing numbers (the first sideways swing at the start speed takes
 // 9526 frames at 60 fps), turning back at once from beyond an end, the speed read on the first
 // frame, what is written to the shared materials, and standing still while paused or dead.
@@ -32,7 +33,7 @@ protected:
 
 struct SwingCase {
     const char* name;
-    float speed;        // Controller::speed at the first frame
+    float speed;        // ControllerState::speed at the first frame
     bool vertical;      // the vertical swing (else sideways)
     float start;        // xPos or yPos at the start
     bool towardsPlus;   // ok or ok2 at the start
@@ -44,7 +45,7 @@ class WorldBendSwing : public WorldBendTest, public ::testing::WithParamInterfac
 
 TEST_P(WorldBendSwing, TurnsBackWhereTheNumbersSay) {
     const SwingCase c = GetParam();
-    Controller::speed = c.speed;
+    ControllerState::speed = c.speed;
     ShaderSeting& b = Build();
     (c.vertical ? b.yPos : b.xPos) = c.start;
     (c.vertical ? b.ok2 : b.ok) = c.towardsPlus;
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(WorldBendTest, FirstFrameFactorsAndTheSpeedReadOnce) {
-    Controller::speed = 2.9f;
+    ControllerState::speed = 2.9f;
     ShaderSeting& b = Build();
     Step(1);
     const float dt = 1.0f / 60.0f;
@@ -82,14 +83,14 @@ TEST_F(WorldBendTest, FirstFrameFactorsAndTheSpeedReadOnce) {
     EXPECT_FLOAT_EQ(b.yPos, -0.3f * dt * 2.9f / 45.0f);
     b.ok = b.ok2 = true;
     const float x = b.xPos, y = b.yPos;
-    Controller::speed = 30.0f; // a later change of the runner's speed is not seen
+    ControllerState::speed = 30.0f; // a later change of the runner's speed is not seen
     Step(1);
     EXPECT_FLOAT_EQ(b.xPos, x + (1.0f - x) * dt * 2.9f / 85.0f);
     EXPECT_FLOAT_EQ(b.yPos, y + (0.9f - y) * dt * 2.9f / 35.0f);
 }
 
 TEST_F(WorldBendTest, WritesEverySharedMaterialAndNothingWhilePausedOrDead) {
-    Controller::speed = 2.9f;
+    ControllerState::speed = 2.9f;
     auto a = std::make_shared<Material>("WorldBend");
     auto c = std::make_shared<Material>("WorldBend");
     ShaderSeting& b = Build({a, nullptr, c});
@@ -100,7 +101,7 @@ TEST_F(WorldBendTest, WritesEverySharedMaterialAndNothingWhilePausedOrDead) {
         EXPECT_EQ(m->GetColor("_Color"), glm::vec4(0.6f, 0.7f, 0.8f, 1.0f));
     }
 
-    for (bool* flag : {&GameControll::pause, &Controller::iDie}) {
+    for (bool* flag : {&GameControllState::pause, &ControllerState::iDie}) {
         const std::uint64_t version = a->version();
         const glm::vec4 offset = a->GetVector("_QOffset");
         const float x = b.xPos;
@@ -118,7 +119,7 @@ TEST_F(WorldBendTest, WritesEverySharedMaterialAndNothingWhilePausedOrDead) {
 }
 
 TEST_F(WorldBendTest, EmptyListStillDrifts) {
-    Controller::speed = 2.9f;
+    ControllerState::speed = 2.9f;
     ShaderSeting& b = Build();
     Step(10);
     EXPECT_LT(b.xPos, 0.0f);

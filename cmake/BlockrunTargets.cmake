@@ -1,16 +1,5 @@
-# Common compile options for every target of the project.
-add_library(blockrun_options INTERFACE)
-target_compile_options(blockrun_options INTERFACE -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wpedantic)
-if(BLOCKRUN_WERROR)
-  target_compile_options(blockrun_options INTERFACE -Werror)
-endif()
-if(BLOCKRUN_SANITIZE)
-  target_compile_options(blockrun_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(blockrun_options INTERFACE -fsanitize=address,undefined)
-endif()
-# GLM: degrees never implied, quaternions with experimental helpers available.
-target_compile_definitions(blockrun_options INTERFACE GLM_FORCE_CXX17 GLM_ENABLE_EXPERIMENTAL)
+# The project's target helpers: one static library per subsystem folder, one GoogleTest
+# executable per subsystem. Both take blockrun_options (cmake/BlockrunOptions.cmake).
 
 # blockrun_library(NAME SOURCES... [DEPS ...]): one static library per subsystem folder.
 function(blockrun_library name)

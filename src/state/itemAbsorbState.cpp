@@ -1,0 +1,6 @@
+#include "state/itemAbsorbState.h"
+
+void itemAbsorbState::ResetStatics() {
+    doubleCoin = getPotato = false;
+    cointimer = 0.0f;
+}
