@@ -1,3 +1,7 @@
+// The pickups' pixel art: one 16 x 16 drawing for each of the 31 kinds, written out as text
+// so that each reads as the picture it is. The drawings are most of this file's length; the code
+// that turns them into voxel meshes and icons is at the end.
+
 #include "content/PickupArt.h"
 
 #include <algorithm>

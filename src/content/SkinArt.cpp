@@ -1,3 +1,6 @@
+// The 15 characters' skins, each a 32 x 32 drawing laid out per face of the shared figure and
+// written out as text; the drawings make this file long, the code that paints them is short.
+
 #include "content/SkinArt.h"
 
 #include <array>

@@ -1,9 +1,13 @@
+// The runner: first frame, physics step and the frame's steps in the order they run, then the
+// operations the steps start (jump, lanes, death, speed-up) and the scene-data check. One class
+// with one frame order, which is why it is kept in one file of about 500 lines.
+
 #include "runner/Controller.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <initializer_list>
+#include <utility>
 
 #include "persistence/ProtectedPrefs.h"
 #include "platform/CharacterController.h"

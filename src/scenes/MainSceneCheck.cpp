@@ -17,6 +17,7 @@
 #include "runner/AnimationManager.h"
 #include "runner/Controller.h"
 #include "scenes/MainScene.h"
+#include "state/Common.h"
 #include "world/CameraPos.h"
 #include "world/CameraShake.h"
 #include "world/Generation.h"
@@ -37,7 +38,7 @@ void Walk(GameObject& o, const std::function<void(GameObject&)>& visit) {
 
 // The character is one object carrying the runner's behaviours.
 void CheckRunner(engine::Scene& s, SceneDataCheck& out) {
-    GameObject* player = s.FindWithTag("Player");
+    GameObject* player = s.FindWithTag(tags::kPlayer);
     if (!player) {
         out.Add("no object tagged \"Player\"");
         return;

@@ -12,6 +12,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
+#include "state/Common.h"
 
 namespace {
 // How far past a collider's far side the next stretch of a sight ray begins, so that it does
@@ -38,7 +39,7 @@ std::array<glm::vec3, 5> CameraSightLine::BodyPoints(const engine::Capsule& c) {
 }
 
 void CameraSightLine::Start() {
-    target = scene().FindWithTag("Player");
+    target = scene().FindWithTag(tags::kPlayer);
     if (!target || !target->GetComponent<engine::CharacterController>())
         engine::Log::Error("CameraSightLine on '" + gameObject().name() +
                            "': needs an object tagged \"Player\" with a CharacterController; nothing is "
