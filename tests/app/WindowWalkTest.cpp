@@ -1,3 +1,5 @@
+// Long on purpose: the walk is one scenario, step after step, with the X server and the window
+// helpers it needs beside it.
 // The program in a real window on a virtual X server, played as a player plays it: pointer clicks
 // at the buttons' places on the screen and key presses, sent through the X server (xdotool).
 // The walk goes through every menu panel, a run with pause, continue and restart, back to the

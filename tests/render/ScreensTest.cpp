@@ -1,3 +1,5 @@
+// Long on purpose: one screen a case, each with the checks its picture needs, and the list of
+// shots kept in step with scripts/screenshots.sh.
 // The game's screens as a player sees them at 540 x 960: each is run with the program's own
 // options (the same ones scripts/screenshots.sh uses for docs/screenshots/), written as a PNG
 // and checked on its pixels for what must be on it: the panels, the texts and buttons in their

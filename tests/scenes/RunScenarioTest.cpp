@@ -1,3 +1,5 @@
+// Long on purpose: every scenario shares one fixture over the real run scene and its helpers
+// (pickups taken from the real templates, walls placed in the runner's way), kept in one file.
 // Scenarios over the real run scene: the game-over sequence, swipes against the runner's
 // numbers, each power-up from pickup to end with its HUD entry, the revive offer and shield,
 // deaths on the way up into flight, lava under the shield, rolls, and a collection pop-up.
