@@ -16,22 +16,16 @@
 #include "persistence/ProtectedPrefs.h"
 #include "platform/Log.h"
 #include "scenes/Scenes.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A fresh data directory per case, removed afterwards.
-class HeadlessRunTest : public ::testing::Test {
+class HeadlessRunTest : public testing_support::TempDirTest {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() /
-               ("blockrun-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    HeadlessRunTest() : TempDirTest("app-test") {}
 
     /// A headless run of scene "main" with its own data directory `name`.
     app::Options Run(std::int64_t frames, const std::string& name = "data") const {
@@ -53,7 +47,6 @@ protected:
         return run.Run().ToJson();
     }
 
-    fs::path dir_;
     engine::LogCapture log_; // keeps the run's log lines off the test output
 };
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/Spawn.h"
+#include "support/TempDirTest.h"
 
 extern char** environ;
 
@@ -20,16 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramInputTest : public ::testing::Test {
+class ProgramInputTest : public testing_support::TempDirTest {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() /
-               ("blockrun-input-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    ProgramInputTest() : TempDirTest("input-test") {}
 
     /// Runs `blockrun --headless --scene main` for `frames` frames with the pointer script
     /// `script`, in a data directory of its own; the report it wrote.
@@ -52,7 +46,6 @@ protected:
         return nlohmann::json::parse(in);
     }
 
-    fs::path dir_;
 };
 
 TEST_F(ProgramInputTest, PointerTapsOnPauseAndContinueChangeNothingButTheFrameCount) {

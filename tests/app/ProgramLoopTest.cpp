@@ -14,21 +14,15 @@
 #include <unistd.h>
 
 #include "support/Spawn.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramLoopTest : public ::testing::Test {
+class ProgramLoopTest : public testing_support::TempDirTest {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() /
-               ("blockrun-loop-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    ProgramLoopTest() : TempDirTest("loop-test") {}
 
     /// The environment of the test, less what would point the program at other data.
     static std::vector<std::string> Environment() {
@@ -40,7 +34,6 @@ protected:
         return env;
     }
 
-    fs::path dir_;
 };
 
 TEST_F(ProgramLoopTest, MenuAndRunFiveTimesOverByTheButtonsEndsOnTheMenu) {

@@ -20,23 +20,16 @@
 #include "platform/ServiceScope.h"
 #include "platform/SqliteSettingsStore.h"
 #include "scenes/Scenes.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class SavedDataTest : public ::testing::Test {
+class SavedDataTest : public testing_support::TempDirTest {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() /
-               ("blockrun-saved-data-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    SavedDataTest() : TempDirTest("saved-data-test") {}
 
-    fs::path dir_;
     engine::LogCapture log_;
     // The caller's own store and device id, which the saved data replaces and puts back.
     engine::MemorySettingsStore ownStore_;

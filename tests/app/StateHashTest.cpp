@@ -19,21 +19,15 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
+#include "support/TempDirTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class StateHashTest : public ::testing::Test {
+class StateHashTest : public testing_support::TempDirTest {
 protected:
-    void SetUp() override {
-        static std::atomic<int> serial{0};
-        dir_ = fs::temp_directory_path() /
-               ("blockrun-hash-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    StateHashTest() : TempDirTest("hash-test") {}
 
     app::Options Run(std::int64_t frames, std::uint64_t seed, const std::string& name) const {
         app::Options o;
@@ -53,7 +47,6 @@ protected:
         return nlohmann::json::parse(in);
     }
 
-    fs::path dir_;
     engine::LogCapture log_;
 };
 
