@@ -1,9 +1,8 @@
 #include "app/RunReport.h"
 
-#include <fstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/OutputFile.h"
 
 namespace app {
 
@@ -43,32 +42,9 @@ nlohmann::json RunReport::ToJson() const {
 }
 
 bool RunReport::Write(const std::filesystem::path& path, std::string& error) const {
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write the report " + temp.string();
-            return false;
-        }
-        out << ToJson().dump(2) << '\n';
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            error = "writing the report " + temp.string() + " failed";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        error = "cannot put the report at " + path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    if (engine::OutputFile::Write(path, ToJson().dump(2) + '\n', error)) return true;
+    error = "report: " + error;
+    return false;
 }
 
 } // namespace app

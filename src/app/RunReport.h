@@ -52,8 +52,9 @@ struct RunReport {
 
     /// The report as a JSON object (fields in snake_case).
     nlohmann::json ToJson() const;
-    /// Writes the JSON, indented, to `path` (through a temporary file beside it, so a reader
-    /// never sees half a report). False with `error` set when it could not be written.
+    /// Writes the JSON, indented, to `path` with engine::OutputFile (a reader never sees half a
+    /// report, and what is not a regular file is never replaced). False with `error` set when
+    /// it could not be written.
     bool Write(const std::filesystem::path& path, std::string& error) const;
 };
 

@@ -1,11 +1,11 @@
 #include "app/Timing.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "flow/Menu.h"
+#include "platform/OutputFile.h"
 #include "platform/Scene.h"
 
 namespace app {
@@ -96,14 +96,9 @@ bool Timing::Write(const std::filesystem::path& file, std::string& error) const 
         {"frames", frames},
         {"scene_frames", byScene},
     };
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out << j.dump(2) << '\n';
-    out.close();
-    if (!out) {
-        error = "cannot write the timing file " + file.string();
-        return false;
-    }
-    return true;
+    if (engine::OutputFile::Write(file, j.dump(2) + '\n', error)) return true;
+    error = "timing file: " + error;
+    return false;
 }
 
 } // namespace app

@@ -59,7 +59,8 @@ public:
     };
     Summary Summarize() const;
 
-    /// Writes the summary as JSON (null for what was not seen); false with `error` set.
+    /// Writes the summary as JSON (null for what was not seen) with engine::OutputFile; false
+    /// with `error` set.
     bool Write(const std::filesystem::path& file, std::string& error) const;
 
 private:

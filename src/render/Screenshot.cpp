@@ -1,10 +1,10 @@
 #include "render/Screenshot.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include <stb_image_write.h>
+
+#include "platform/OutputFile.h"
 
 namespace render {
 
@@ -26,16 +26,17 @@ bool Screenshot::WritePng(const std::string& path, int width, int height, const 
         std::memcpy(flipped.data() + static_cast<std::size_t>(y) * stride,
                     rgb.data() + static_cast<std::size_t>(height - 1 - y) * stride, stride);
     }
-    const std::string aside = path + ".part";
-    if (!stbi_write_png(aside.c_str(), width, height, 3, flipped.data(), static_cast<int>(stride))) {
-        std::remove(aside.c_str());
-        return fail("cannot write " + aside);
-    }
-    if (std::rename(aside.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        std::remove(aside.c_str());
-        return fail("cannot move the screenshot to " + path + ": " + reason);
-    }
+    // Encoded in memory, then written as every output file is: never half a file, and never
+    // over something that is not a regular file.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 3, flipped.data(), static_cast<int>(stride)))
+        return fail("cannot encode the screenshot " + path);
+    std::string why;
+    if (!engine::OutputFile::Write(path, png, why)) return fail(why);
     return true;
 }
 
