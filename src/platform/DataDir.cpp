@@ -1,5 +1,7 @@
 #include "platform/DataDir.h"
 
+#include "platform/CommandLine.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -7,9 +9,10 @@ namespace engine {
 
 namespace {
 
+// An empty or blank variable counts as unset: it names no directory.
 std::optional<std::string> NonEmpty(const EnvLookup& env, const char* name) {
     std::optional<std::string> value = env(name);
-    if (value && value->empty()) return std::nullopt;
+    if (value && !CommandLine::PathProblem(*value).empty()) return std::nullopt;
     return value;
 }
 
@@ -28,8 +31,8 @@ DataDir::Result DataDir::Pick(const std::optional<std::filesystem::path>& comman
     Result result;
     std::filesystem::path chosen;
     if (commandLine) {
-        if (commandLine->empty()) {
-            result.error = "--data-dir was given an empty path";
+        if (const std::string problem = CommandLine::PathProblem(commandLine->string()); !problem.empty()) {
+            result.error = "--data-dir: " + problem;
             return result;
         }
         chosen = *commandLine;

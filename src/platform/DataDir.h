@@ -25,7 +25,8 @@ public:
 
     /// Picks the directory: `commandLine` (--data-dir) when given, else $BLOCKRUN_DATA_DIR, else
     /// $XDG_DATA_HOME/blockrun (absolute values only, as XDG asks), else $HOME/.local/share/blockrun.
-    /// Empty variables count as unset. Creates the directory and missing parents (mode 0700).
+    /// Empty or blank variables count as unset; an empty or blank `commandLine` is an error.
+    /// Creates the directory and missing parents (mode 0700).
     static Result Resolve(const std::optional<std::filesystem::path>& commandLine,
                           const EnvLookup& env = SystemEnv());
     /// Picks the directory as Resolve does but creates nothing: `error` is set only when no

@@ -49,6 +49,10 @@ TEST_F(DataDirTest, PrecedenceOfTheSources) {
          root_ / ".local" / "share" / "blockrun",
          "empty counts as unset"},
         {std::nullopt,
+         {{"BLOCKRUN_DATA_DIR", " "}, {"XDG_DATA_HOME", "\t"}, {"HOME", r}},
+         root_ / ".local" / "share" / "blockrun",
+         "blank counts as unset, not as a directory named by spaces"},
+        {std::nullopt,
          {{"XDG_DATA_HOME", "relative/xdg"}, {"HOME", r}},
          root_ / ".local" / "share" / "blockrun",
          "a relative XDG_DATA_HOME is ignored"},
@@ -94,7 +98,11 @@ TEST_F(DataDirTest, ImpossibleDirectoriesGiveAClearError) {
     EXPECT_FALSE(nothing.ok());
     EXPECT_NE(nothing.error.find("HOME"), std::string::npos) << nothing.error;
 
-    EXPECT_FALSE(DataDir::Resolve(fs::path(), FakeEnv({{"HOME", root_.string()}})).ok());
+    for (const char* blank : {"", " ", "\t"}) {
+        const DataDir::Result given = DataDir::Resolve(fs::path(blank), FakeEnv({{"HOME", root_.string()}}));
+        EXPECT_FALSE(given.ok()) << "\"" << blank << "\"";
+        EXPECT_NE(given.error.find("--data-dir: expected a path"), std::string::npos) << given.error;
+    }
 }
 
 } // namespace
