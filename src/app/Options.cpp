@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "platform/ClockFixed.h"
+#include "platform/CommandLine.h"
 #include "platform/RewardedVideoStandIn.h"
 
 #include <charconv>
@@ -23,6 +24,9 @@ constexpr int kMinFps = 3;
 constexpr int kMaxFps = 1000;
 // A day of frames at the highest rate: plenty, and far from any overflow.
 constexpr std::int64_t kMaxFrames = 24LL * 3600 * kMaxFps;
+// A screenshot is held several times over while it is drawn, read back, flipped and encoded
+// (some 14 bytes a pixel in all): 8192 x 8192 stays under a gigabyte.
+constexpr std::int64_t kMaxScreenshotPixels = 8192LL * 8192;
 
 bool ParseSide(std::string_view text, int& out) {
     if (text.empty()) return false;
@@ -84,41 +88,54 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
                  "blockrun"};
     cli.footer("Commands:\n"
                "  blockrun prefs <command> [--data-dir DIR] ...   list, read and change the saved data "
-               "(blockrun prefs --help)");
+               "(blockrun prefs --help)\n"
+               "Exit status: 0 done, 1 the run or an output failed, " +
+               std::to_string(engine::CommandLine::kUsageError) + " a usage error (the same for prefs).");
+    cli.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string("blockrun: ") + e.what() + "\nRun with --help for more information.\n";
+    });
     cli.set_version_flag("--version", VersionText(), "Show the version and exit");
 
     auto* headless = cli.add_flag("--headless", o.headless, "Step the game with a fixed frame time, no window");
     // Options of a headless run only; the rest also apply to the window.
     std::vector<CLI::Option*> headlessOnly;
     headlessOnly.push_back(cli.add_option("--scene", o.scene, "Scene to run (default: main)")->type_name("NAME"));
-    headlessOnly.push_back(cli.add_option("--fps", o.fps, "Frames per second; each frame lasts 1/N s (default: 60)")
-                               ->type_name("N")
-                               ->check(CLI::Range(kMinFps, kMaxFps)));
-    std::int64_t frames = 0;
-    double seconds = 0.0;
-    auto* framesOpt = cli.add_option("--frames", frames, "Number of frames to step; a window closes after N frames")
-                          ->type_name("N")
-                          ->check(CLI::Range(std::int64_t{0}, kMaxFrames));
+    // Numbers are read as text and parsed here in decimal: CLI11 would take 010 as octal and
+    // 0x10 as hex.
+    std::string fps, frames, seconds;
+    auto* fpsOpt = cli.add_option("--fps", fps,
+                                  "Frames per second, " + std::to_string(kMinFps) + " to " +
+                                      std::to_string(kMaxFps) + "; each frame lasts 1/N s (default: 60)")
+                       ->type_name("N");
+    headlessOnly.push_back(fpsOpt);
+    auto* framesOpt = cli.add_option("--frames", frames,
+                                     "Number of frames to step, 0 to " + std::to_string(kMaxFrames) +
+                                         "; a window closes after N frames")
+                          ->type_name("N");
     auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Seconds to step (at --fps; default: 10); a window closes after S seconds")
-            ->type_name("S")
-            ->check(CLI::Range(0.0, static_cast<double>(kMaxFrames) / kMaxFps));
+        cli.add_option("--seconds", seconds,
+                       "Seconds to step (at --fps; default: 10); a window closes after S seconds")
+            ->type_name("S");
     framesOpt->excludes(secondsOpt);
     // Read as text: CLI11 would wrap a negative seed round to a huge unsigned one.
     std::string seed;
-    headlessOnly.push_back(
-        cli.add_option("--seed", seed, "Seed of the random source, 0 or more (default: 1)")->type_name("N"));
+    auto* seedOpt =
+        cli.add_option("--seed", seed, "Seed of the random source, 0 or more (default: 1)")->type_name("N");
+    headlessOnly.push_back(seedOpt);
     std::string dataDir, inputFile, size, reportFile, timingFile;
     std::vector<std::string> presses;
     auto* dataDirOpt =
         cli.add_option("--data-dir", dataDir, "Data directory for the saved data (prefs.sqlite)")->type_name("DIR");
-    headlessOnly.push_back(
+    auto* inputOpt =
         cli.add_option("--input", inputFile, "Scripted pointer: one 'FRAME press|move|release X Y' a line")
-            ->type_name("FILE"));
-    cli.add_option("--size", size,
-                   "Window size (default: 540x960); with --headless the screen size the input and screenshots "
-                   "see (default: 1080x1920)")
-        ->type_name("WxH");
+            ->type_name("FILE");
+    headlessOnly.push_back(inputOpt);
+    auto* sizeOpt =
+        cli.add_option(
+               "--size", size,
+               "Window size (default: 540x960); with --headless the screen size the input and screenshots "
+               "see (default: 1080x1920)")
+            ->type_name("WxH");
     auto* fullscreenOpt =
         cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen at the desktop's resolution");
     fullscreenOpt->excludes(headless);
@@ -134,19 +151,25 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
                    "Write start-up and frame times as JSON to FILE at the end: to the first menu frame, from Play "
                    "to the first run frame, frame times after the first second")
         ->type_name("FILE");
-    headlessOnly.push_back(cli.add_option("--report", reportFile, "Write a JSON report of the run to FILE at the end")
-                               ->type_name("FILE"));
+    auto* reportOpt =
+        cli.add_option("--report", reportFile, "Write a JSON report of the run to FILE at the end")
+            ->type_name("FILE");
+    headlessOnly.push_back(reportOpt);
     std::string screenshot;
-    headlessOnly.push_back(cli.add_option("--screenshot", screenshot, "Write an offscreen PNG screenshot of the run")
-                               ->type_name("FILE.png"));
-    headlessOnly.push_back(cli.add_option("--screenshot-at", o.screenshotAt,
+    std::vector<std::string> screenshotAt;
+    auto* screenshotOpt = cli.add_option("--screenshot", screenshot,
+                                         "Write an offscreen PNG screenshot of the run (at most " +
+                                             std::to_string(kMaxScreenshotPixels) + " pixels, --size)")
+                              ->type_name("FILE.png");
+    headlessOnly.push_back(screenshotOpt);
+    headlessOnly.push_back(cli.add_option("--screenshot-at", screenshotAt,
                                           "Frame of a screenshot (repeatable; default: the last frame)")
                                ->type_name("FRAME")
-                               ->check(CLI::Range(std::int64_t{1}, kMaxFrames))
                                ->take_all());
     std::string now;
-    headlessOnly.push_back(
-        cli.add_option("--now", now, "Local date and time seen instead of the device clock")->type_name("YYYY-MM-DDTHH:MM:SS"));
+    auto* nowOpt = cli.add_option("--now", now, "Local date and time seen instead of the device clock")
+                       ->type_name("YYYY-MM-DDTHH:MM:SS");
+    headlessOnly.push_back(nowOpt);
     headlessOnly.push_back(cli.add_flag("--dev-host", o.devHost,
                                         "Use a development host activity that logs each call and grants coin rewards"));
     headlessOnly.push_back(cli.add_option("--video", o.video,
@@ -160,45 +183,72 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     try {
         cli.parse(reversed);
     } catch (const CLI::ParseError& e) {
+        // Help and version end well; every usage error ends with the one usage status.
         const int code = cli.exit(e, out, err);
-        return {false, code};
+        return {false, code == 0 ? 0 : engine::CommandLine::kUsageError};
     }
 
     auto fail = [&err](const std::string& why) {
         err << "blockrun: " << why << "\nRun with --help for more information.\n";
-        return ParseResult{false, 2};
+        return ParseResult{false, engine::CommandLine::kUsageError};
     };
-    if (framesOpt->count() > 0) o.frames = frames;
+    auto whole = [](const std::string& option, std::int64_t min, std::int64_t max, const std::string& text) {
+        return option + ": expected a whole number from " + std::to_string(min) + " to " +
+               std::to_string(max) + " in decimal, got \"" + text + "\"";
+    };
+    // Every path option: given, it must name something.
+    struct PathOption {
+        CLI::Option* option;
+        const std::string& text;
+        std::optional<std::filesystem::path>& into;
+    };
+    for (const PathOption& p :
+         {PathOption{dataDirOpt, dataDir, o.dataDir}, PathOption{inputOpt, inputFile, o.inputFile},
+          PathOption{reportOpt, reportFile, o.reportFile}, PathOption{timingOpt, timingFile, o.timingFile},
+          PathOption{screenshotOpt, screenshot, o.screenshot}}) {
+        if (p.option->count() == 0) continue;
+        if (const std::string problem = engine::CommandLine::PathProblem(p.text); !problem.empty())
+            return fail(p.option->get_name() + ": " + problem);
+        p.into = std::filesystem::path(p.text);
+    }
+    if (fpsOpt->count() > 0) {
+        const auto v = engine::CommandLine::ParseWhole(fps, kMinFps, kMaxFps);
+        if (!v) return fail(whole("--fps", kMinFps, kMaxFps, fps));
+        o.fps = static_cast<int>(*v);
+    }
+    if (framesOpt->count() > 0) {
+        const auto v = engine::CommandLine::ParseWhole(frames, 0, kMaxFrames);
+        if (!v) return fail(whole("--frames", 0, kMaxFrames, frames));
+        o.frames = *v;
+    }
     if (secondsOpt->count() > 0) {
-        if (!std::isfinite(seconds)) return fail("--seconds must be a finite number");
-        o.seconds = seconds;
+        constexpr double kMaxSeconds = static_cast<double>(kMaxFrames) / kMaxFps;
+        const auto v = engine::CommandLine::ParseDecimal(seconds, 0.0, kMaxSeconds);
+        if (!v)
+            return fail("--seconds: expected a decimal number from 0 to " +
+                        std::to_string(std::lround(kMaxSeconds)) + ", got \"" + seconds + "\"");
+        o.seconds = *v;
     }
-    if (dataDirOpt->count() > 0) {
-        if (dataDir.empty()) return fail("--data-dir must not be empty");
-        o.dataDir = std::filesystem::path(dataDir);
+    for (const std::string& at : screenshotAt) {
+        const auto v = engine::CommandLine::ParseWhole(at, 1, kMaxFrames);
+        if (!v) return fail(whole("--screenshot-at", 1, kMaxFrames, at));
+        o.screenshotAt.push_back(*v);
     }
-    if (!screenshot.empty()) o.screenshot = std::filesystem::path(screenshot);
     if (!o.screenshotAt.empty() && !o.screenshot) return fail("--screenshot-at needs --screenshot FILE.png");
-    if (!now.empty()) {
+    if (nowOpt->count() > 0) {
         if (!engine::ClockFixed::Parse(now)) return fail("--now: expected a real YYYY-MM-DDTHH:MM:SS, got \"" + now + "\"");
         o.now = now;
     }
     if (!engine::RewardedVideoStandIn::ParseMode(o.video))
         return fail("--video: expected ready, not-ready or fail, got \"" + o.video + "\"");
-    if (!inputFile.empty()) o.inputFile = std::filesystem::path(inputFile);
-    if (!reportFile.empty()) o.reportFile = std::filesystem::path(reportFile);
-    if (timingOpt->count() > 0) {
-        if (timingFile.empty()) return fail("--timing must not be empty");
-        o.timingFile = std::filesystem::path(timingFile);
-    }
-    if (!size.empty()) {
+    if (sizeOpt->count() > 0) {
         std::string error;
         if (!ParseScreenSize(size, o.screenWidth, o.screenHeight, error)) return fail(error);
         o.windowWidth = o.screenWidth;
         o.windowHeight = o.screenHeight;
     }
     if (o.scene.empty()) return fail("--scene must not be empty");
-    if (!seed.empty()) {
+    if (seedOpt->count() > 0) {
         const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
         if (ec != std::errc() || end != seed.data() + seed.size())
             return fail("--seed: expected a whole number from 0 to 18446744073709551615, got \"" + seed + "\"");
@@ -208,6 +258,33 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
         std::string error;
         if (!engine::UiPressScript::Parse(p, press, error)) return fail("--press: " + error);
         o.presses.push_back(std::move(press));
+    }
+
+    // What the run can reach: a headless run steps FrameCount() frames, numbered from 1; a window
+    // stops only after --frames, when given.
+    const std::optional<std::int64_t> last =
+        o.headless ? std::optional<std::int64_t>(o.FrameCount()) : o.frames;
+    if (last) {
+        const std::string lastText = std::to_string(*last);
+        for (std::size_t i = 0; i < o.presses.size(); ++i) {
+            if (o.presses[i].frame > *last)
+                return fail("--press " + presses[i] + ": frame " + std::to_string(o.presses[i].frame) +
+                            " comes after the last frame of the run, " + lastText);
+        }
+        for (const std::int64_t at : o.screenshotAt) {
+            if (at > *last)
+                return fail("--screenshot-at " + std::to_string(at) +
+                            ": comes after the last frame of the run, " + lastText);
+        }
+        if (o.screenshot && o.screenshotAt.empty() && *last == 0)
+            return fail("--screenshot: the run has no frame to shoot (0 frames)");
+    }
+    if (o.screenshot) {
+        const std::int64_t pixels = static_cast<std::int64_t>(o.screenWidth) * o.screenHeight;
+        if (pixels > kMaxScreenshotPixels)
+            return fail("--size: a screenshot holds at most " + std::to_string(kMaxScreenshotPixels) +
+                        " pixels (8192 x 8192), " + std::to_string(o.screenWidth) + "x" +
+                        std::to_string(o.screenHeight) + " is " + std::to_string(pixels));
     }
     options = std::move(o);
     return {true, 0};

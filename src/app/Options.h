@@ -83,7 +83,8 @@ inline constexpr std::int64_t kDemoScreenshotFrame = 480;
 struct ParseResult {
     /// The options are complete and the program should go on to run them.
     bool run = false;
-    /// Exit status when `run` is false: 0 after --help or --version, non-zero for an error.
+    /// Exit status when `run` is false: 0 after --help or --version, engine::CommandLine::kUsageError
+    /// for every usage error.
     int exitCode = 0;
 };
 

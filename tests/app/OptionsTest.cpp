@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Options.h"
+#include "platform/CommandLine.h"
 
 namespace {
 
@@ -170,8 +171,111 @@ TEST(Options, RejectsBadCommandLines) {
         std::string joined;
         for (const auto& a : args) joined += a + " ";
         EXPECT_FALSE(p.result.run) << joined;
-        EXPECT_NE(p.result.exitCode, 0) << joined;
+        EXPECT_EQ(p.result.exitCode, engine::CommandLine::kUsageError) << joined;
         EXPECT_FALSE(p.err.empty()) << joined;
+    }
+}
+
+// Numbers are read in decimal, whatever digits lead them; anything else is refused, with the
+// same status as every usage error.
+TEST(Options, NumbersAreDecimalOnly) {
+    struct Row {
+        std::vector<std::string> args;
+        bool accepted;
+        std::string option; // the option the error names
+    };
+    const std::vector<Row> rows = {
+        {{"--frames", "010"}, true, ""}, // ten, not eight
+        {{"--fps", "030", "--frames", "1"}, true, ""},
+        {{"--seconds", "1.5"}, true, ""},
+        {{"--seconds", "2e1"}, true, ""},
+        {{"--frames", "0x10"}, false, "--frames"},
+        {{"--frames", ""}, false, "--frames"},
+        {{"--frames", " 5"}, false, "--frames"},
+        {{"--frames", "+5"}, false, "--frames"},
+        {{"--frames", "1e3"}, false, "--frames"},
+        {{"--frames", "86400001"}, false, "--frames"},
+        {{"--fps", "0x10"}, false, "--fps"},
+        {{"--fps", ""}, false, "--fps"},
+        {{"--fps", "60.0"}, false, "--fps"},
+        {{"--seconds", "0x1p2"}, false, "--seconds"},
+        {{"--seconds", ""}, false, "--seconds"},
+        {{"--seconds", "inf"}, false, "--seconds"},
+        {{"--seed", ""}, false, "--seed"}, // not the default seed
+        {{"--seed", "0x10"}, false, "--seed"},
+        {{"--screenshot", "a.png", "--frames", "20", "--screenshot-at", "0x5"}, false, "--screenshot-at"},
+        {{"--screenshot", "a.png", "--frames", "20", "--screenshot-at", ""}, false, "--screenshot-at"},
+        {{"--size", ""}, false, "--size"},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const Parsed p = Parse(args);
+        const std::string joined = row.args[0] + " \"" + row.args[1] + "\"";
+        EXPECT_EQ(p.result.run, row.accepted) << joined << ": " << p.err;
+        if (row.accepted) continue;
+        EXPECT_EQ(p.result.exitCode, engine::CommandLine::kUsageError) << joined;
+        EXPECT_NE(p.err.find(row.option), std::string::npos) << joined << ": " << p.err;
+    }
+    EXPECT_EQ(Parse({"--headless", "--frames", "010"}).options.FrameCount(), 10);
+    EXPECT_EQ(Parse({"--headless", "--fps", "030"}).options.fps, 30);
+    EXPECT_EQ(Parse({"--headless", "--seed", "010"}).options.seed, 10u);
+    EXPECT_EQ(
+        Parse({"--headless", "--screenshot", "a.png", "--screenshot-at", "010"}).options.screenshotAt.at(0),
+        10);
+}
+
+// A press or a screenshot after the last frame would never happen; a screenshot larger than the
+// machine can hold would fail late. Both are refused up front.
+TEST(Options, FramesAndSizesTheRunCanReach) {
+    struct Row {
+        std::vector<std::string> args;
+        bool accepted;
+    };
+    const std::vector<Row> rows = {
+        {{"--headless", "--frames", "5", "--press", "isPause@5"}, true},
+        {{"--headless", "--frames", "5", "--press", "isPause@6"}, false},
+        {{"--headless", "--frames", "5", "--press", "isPause@6+"}, false},
+        {{"--headless", "--seconds", "1", "--press", "isPause@60"}, true}, // 60 frames at 60 fps
+        {{"--headless", "--seconds", "1", "--press", "isPause@61"}, false},
+        {{"--headless", "--press", "isPause@600"}, true}, // the default 10 s
+        {{"--headless", "--press", "isPause@601"}, false},
+        {{"--headless", "--fps", "30", "--press", "isPause@301"}, false},
+        {{"--headless", "--frames", "5", "--screenshot", "a.png", "--screenshot-at", "5"}, true},
+        {{"--headless", "--frames", "5", "--screenshot", "a.png", "--screenshot-at", "6"}, false},
+        {{"--headless", "--frames", "0", "--screenshot", "a.png"}, false}, // no frame to shoot
+        {{"--press", "isPause@100000"}, true},                             // a window runs until closed
+        {{"--frames", "5", "--press", "isPause@6"}, false},
+        {{"--headless", "--size", "8192x8192", "--screenshot", "a.png"}, true},
+        {{"--headless", "--size", "8192x8193", "--screenshot", "a.png"}, false},
+        {{"--headless", "--size", "16384x16384", "--screenshot", "a.png"}, false},
+        {{"--headless", "--size", "16384x16384"}, true}, // nothing drawn: the input's screen only
+    };
+    for (const Row& row : rows) {
+        std::string joined;
+        for (const auto& a : row.args)
+            joined += a + " ";
+        const Parsed p = Parse(row.args);
+        EXPECT_EQ(p.result.run, row.accepted) << joined << ": " << p.err;
+        if (!row.accepted) {
+            EXPECT_EQ(p.result.exitCode, engine::CommandLine::kUsageError) << joined;
+        }
+    }
+    const Parsed big = Parse({"--headless", "--size", "16384x16384", "--screenshot", "a.png"});
+    EXPECT_NE(big.err.find("67108864"), std::string::npos) << big.err; // the limit is named
+}
+
+// Every path option refuses an empty or blank value the same way, rather than taking the default.
+TEST(Options, BlankPathsAreRefused) {
+    for (const char* option : {"--data-dir", "--report", "--screenshot", "--timing", "--input"}) {
+        for (const char* value : {"", " ", "\t "}) {
+            const Parsed p = Parse({"--headless", option, value});
+            EXPECT_FALSE(p.result.run) << option << " \"" << value << "\"";
+            EXPECT_EQ(p.result.exitCode, engine::CommandLine::kUsageError) << option;
+            EXPECT_NE(p.err.find(std::string(option) + ": expected a path, got an empty or blank value"),
+                      std::string::npos)
+                << p.err;
+        }
     }
 }
 
