@@ -3,6 +3,7 @@
 #include "persistence/PrefsText.h"
 #include "persistence/ProtectedPrefs.h"
 #include "persistence/SavedKeys.h"
+#include "platform/CommandLine.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceIdSystem.h"
 #include "platform/SettingsStoreScope.h"
@@ -253,9 +254,19 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     Request req;
     CLI::App app{"Inspect and edit Blockrun's saved data (values are shown decoded).", "blockrun prefs"};
     app.require_subcommand(1);
-    auto dataDirOption = [&req](CLI::App* command) {
+    app.footer("Exit status: 0 done, 1 the command could not do what was asked, " +
+               std::to_string(engine::CommandLine::kUsageError) + " a usage error.");
+    // Subcommands take the failure message of their parent.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string("blockrun prefs: ") + e.what() + "\nRun with --help for more information.\n";
+    });
+    // An empty or blank directory is refused here: it must never stand for the default store.
+    const CLI::Validator path([](std::string& value) { return engine::CommandLine::PathProblem(value); },
+                              "DIR", "path");
+    auto dataDirOption = [&req, &path](CLI::App* command) {
         command->add_option("--data-dir", req.dataDir, "Data directory (default: the game's)")
-            ->type_name("DIR");
+            ->type_name("DIR")
+            ->check(path);
     };
     dataDirOption(&app);
 
@@ -302,7 +313,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     try {
         app.parse(reversed);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err);
+        // Help ends well; every usage error ends with the one usage status.
+        return app.exit(e, out, err) == 0 ? 0 : engine::CommandLine::kUsageError;
     }
     return Run(req, out, err);
 }

@@ -1,6 +1,7 @@
 #include "persistence/PrefsCommand.h"
 
 #include "persistence/ProtectedPrefs.h"
+#include "platform/CommandLine.h"
 #include "platform/Log.h"
 #include "platform/SettingsStoreScope.h"
 #include "platform/SqliteSettingsStore.h"
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -196,9 +198,44 @@ TEST(PrefsCommand, HelpAndUsageErrors) {
     }
     std::ostringstream out2;
     std::ostringstream err2;
-    EXPECT_NE(RunPrefsCommand({"get"}, out2, err2), 0); // KEY is required
-    EXPECT_NE(RunPrefsCommand({"frobnicate"}, out2, err2), 0);
-    EXPECT_NE(RunPrefsCommand({}, out2, err2), 0);
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"get"}, // KEY is required
+                                               {"frobnicate"},
+                                               {},
+                                               {"list", "--bogus"},
+                                               {"set-int", "Coins"}}) {
+        EXPECT_EQ(RunPrefsCommand(args, out2, err2), engine::CommandLine::kUsageError) << args.size();
+    }
+}
+
+// An empty or blank --data-dir (an unset variable in a script) is refused; it never stands for
+// the default store, here the one $BLOCKRUN_DATA_DIR names.
+TEST_F(PrefsCommandTest, BlankDataDirIsRefusedAndTheDefaultStoreKept) {
+    ASSERT_EQ(Run({"set-int", "Coins", "300"}).status, 0);
+    const char* previous = std::getenv("BLOCKRUN_DATA_DIR");
+    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
+    setenv("BLOCKRUN_DATA_DIR", dir_.c_str(), 1);
+    for (const char* blank : {"", " ", "\t"}) {
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{"reset", "--yes", "--data-dir", blank},
+                                                   {"--data-dir", blank, "reset", "--yes"},
+                                                   {"delete", "Coins", "--data-dir", blank},
+                                                   {"list", "--data-dir", blank}}) {
+            std::ostringstream out, err;
+            EXPECT_EQ(RunPrefsCommand(args, out, err), engine::CommandLine::kUsageError) << args[0];
+            EXPECT_NE(err.str().find("--data-dir: expected a path, got an empty or blank value"),
+                      std::string::npos)
+                << err.str();
+        }
+    }
+    if (saved) {
+        setenv("BLOCKRUN_DATA_DIR", saved->c_str(), 1);
+    } else {
+        unsetenv("BLOCKRUN_DATA_DIR");
+    }
+    const Outcome get = Run({"get", "Coins"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "300\n");
 }
 
 } // namespace
