@@ -3,7 +3,10 @@
 // display, says so in one line and runs the headless demo instead.
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -25,6 +28,19 @@
 namespace {
 int RunHeadlessAndShoot(const app::Options& options, const std::function<void(engine::Scene&)>& timeFrame,
                         bool screenshotsOptional);
+
+// What went to standard output must have arrived: on a full disk the help, a listing or a run's
+// summary is lost, and the command has failed however well the rest went.
+int WithOutputFlushed(int status) {
+    int error = 0;
+    std::cout.flush();
+    if (!std::cout) error = errno;
+    if (std::fflush(stdout) != 0 && error == 0) error = errno;
+    if (error == 0 && std::ferror(stdout)) error = EIO;
+    if (error == 0) return status;
+    std::cerr << "blockrun: cannot write the standard output: " << std::strerror(error) << '\n';
+    return status != 0 ? status : 1;
+}
 
 // Runs the program proper; `timing`, when given, sees every shown frame.
 int Run(const app::Options& options, app::Timing* timing) {
@@ -104,9 +120,9 @@ int RunHeadlessAndShoot(const app::Options& options, const std::function<void(en
     return 1;
 #endif
 }
-} // namespace
 
-int main(int argc, char** argv) {
+// The program proper; main() adds the check that standard output took what it was given.
+int MainProper(int argc, char** argv) {
     // Start-up is timed from here, before anything else of the program runs.
     const auto processStart = app::Timing::Clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -132,4 +148,9 @@ int main(int argc, char** argv) {
         std::cerr << "blockrun: the run failed: " << e.what() << '\n';
         return 1;
     }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    return WithOutputFlushed(MainProper(argc, argv));
 }

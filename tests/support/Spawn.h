@@ -32,10 +32,12 @@ inline std::string ReadWholeFile(const std::filesystem::path& p) {
 }
 
 /// Runs `argv` (a full path first) with exactly the environment `env`, in `cwd`; gives up and
-/// kills it after `seconds`.
+/// kills it after `seconds`. Standard output goes to `stdoutTo` instead when given (a device
+/// such as /dev/full); `out` then stays empty.
 inline Spawned Spawn(std::vector<std::string> argv, const std::vector<std::string>& env,
-                     const std::filesystem::path& cwd, int seconds = 120) {
-    const std::filesystem::path outFile = cwd / "stdout.txt";
+                     const std::filesystem::path& cwd, int seconds = 120,
+                     const std::filesystem::path& stdoutTo = {}) {
+    const std::filesystem::path outFile = stdoutTo.empty() ? cwd / "stdout.txt" : stdoutTo;
     const std::filesystem::path errFile = cwd / "stderr.txt";
     std::vector<char*> cargv, cenv;
     for (auto& a : argv)
@@ -49,7 +51,8 @@ inline Spawned Spawn(std::vector<std::string> argv, const std::vector<std::strin
     const pid_t pid = ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls between fork and exec.
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = stdoutTo.empty() ? ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                         : ::open(outFile.c_str(), O_WRONLY);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(126);
         ::dup2(out, 1);
@@ -72,7 +75,7 @@ inline Spawned Spawn(std::vector<std::string> argv, const std::vector<std::strin
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = ReadWholeFile(outFile);
+    if (stdoutTo.empty()) result.out = ReadWholeFile(outFile);
     result.err = ReadWholeFile(errFile);
     return result;
 }
