@@ -256,7 +256,7 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     app.require_subcommand(1);
     app.footer("Exit status: 0 done, 1 the command could not do what was asked, " +
                std::to_string(engine::CommandLine::kUsageError) + " a usage error.");
-    // Subcommands take the failure message of their parent.
+    // The errors of every subcommand end up here, in one form.
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string("blockrun prefs: ") + e.what() + "\nRun with --help for more information.\n";
     });
