@@ -301,6 +301,8 @@ int RunHeadless(const Options& options, const HeadlessRun::SceneRegistrar& regis
         err << "blockrun: --press " << p->operation << "@" << p->frame
             << "+ was still waiting for its button at the end\n";
     if (options.reportFile) {
+        // The summary first: a report sent to /dev/stdout comes after it, not in front of it.
+        out.flush();
         std::string error;
         if (!report.Write(*options.reportFile, error)) {
             err << "blockrun: " << error << '\n';
