@@ -31,8 +31,8 @@ public:
     /// The calendar date of a long date text written in any locale: the one in use first, then
     /// LocaleCandidates() of the environment, then every locale ICU knows. That last scan is slow
     /// (hundreds of formatters): it is meant for reading saved data at load, not for every frame,
-    /// and its last answer is kept, so the same text is scanned once. nullopt when no locale
-    /// reads the text.
+    /// and its last answer is kept, so the same text is scanned once (main thread only, as the
+    /// override is). nullopt when no locale reads the text.
     static std::optional<std::chrono::year_month_day> ParseInAnyLocale(std::string_view text);
 
     /// The locale in use, as an ICU locale id ("en_US", "de_DE", "zh_CN").
