@@ -60,12 +60,14 @@ void DailyGift::Load() {
     if (DaysCount < 0 || DaysCount >= MaxDayCount) DaysCount = 0;
     if (ProtectedPrefs::HasKey("LastGiftDateTime")) {
         std::string text = ProtectedPrefs::GetString("LastGiftDateTime");
-        if (auto date = engine::LocalDate::Parse(text)) {
+        // The device's language may have changed since the text was written: it is read in the
+        // locales it may have been written in before it counts as damaged.
+        if (auto date = engine::LocalDate::ParseInAnyLocale(text)) {
             LastGiftDateTime = engine::Clock::MidnightOf(*date);
         } else {
-            // Another language or region, or a damaged text: as if no gift was ever given.
+            // A damaged text: as if no gift was ever given.
             engine::Log::Info("DailyGift: the saved gift date '" + text +
-                              "' does not parse; the ladder restarts");
+                              "' does not parse in any locale; the ladder restarts");
             LastGiftDateTime = ZeroDate();
         }
     }
@@ -139,10 +141,10 @@ void DailyGift::Awake() {
     };
     using namespace std::chrono;
     year_month_day today = engine::Clock::DateOf(Today());
-    year_month_day last = engine::Clock::DateOf(LastGiftDateTime);
-    if (year_month_day{sys_days{today} - days{1}} == last) {
+    year_month_day lastGift = engine::Clock::DateOf(LastGiftDateTime);
+    if (year_month_day{sys_days{today} - days{1}} == lastGift) {
         // The last gift was yesterday: the ladder goes on.
-    } else if (today == last) {
+    } else if (today == lastGift) {
         CanUserGetGift = false;
         return;
     } else {

@@ -3,8 +3,9 @@
 // climbing a five-step ladder (300, 900, 1500, 2000, 5000) on consecutive days and starting
 // again after the fifth step or a missed day. A panel announces it a few seconds after the menu
 // is shown. The ladder step and the date of the last gift are saved; the date as the device's
-// long date text, so a text that no longer parses (another language, damage) counts as no gift
-// ever given and the ladder restarts.
+// long date text, read back in any language it may have been written in (the device's language
+// may change between visits); a text that no language reads (damage) counts as no gift ever
+// given and the ladder restarts.
 //
 // Today comes from the device clock (engine::Clock) or, when `UseOnlineTime` is set, from a
 // time-zone web service; a failed request shows "错误: 没有网络连接" and falls back to the clock.

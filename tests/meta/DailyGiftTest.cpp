@@ -1,6 +1,7 @@
 // The daily gift: the five-step ladder over consecutive days, a second visit on the same day,
-// missed days, a clock moved back, the turn of the year and of midnight, saved dates that do not
-// parse, the announcement's timing, and the online-time mode with its fallback.
+// missed days, a clock moved back, the turn of the year and of midnight, other calendars and days
+// without a local midnight, saved dates of another language and damaged ones, the announcement's
+// timing, and the online-time mode with its fallback.
 
 #include <chrono>
 #include <optional>
@@ -81,15 +82,45 @@ TEST_F(DailyGiftTest, MissedDayOrClockMovedBackRestartsAndNewYearContinues) {
     EXPECT_EQ(GainAt("2028-03-01T09:00:00"), 1500);
 }
 
-TEST_F(DailyGiftTest, SavedDateThatDoesNotParseRestartsTheLadderAndTheGameGoesOn) {
+TEST_F(DailyGiftTest, SameDayPaysOnceInTheLocalesCalendarAndOnDaysWithoutLocalMidnight) {
+    struct Case {
+        const char* locale;
+        const char* tz;
+        const char* day; // YYYY-MM-DD; each row starts after a gap, so its first visit pays 300
+    };
+    const Case cases[] = {
+        {"fa_IR", "Asia/Tehran", "2026-12-22"},      // written in the Persian calendar
+        {"th_TH", "Asia/Bangkok", "2027-01-05"},     // Buddhist era
+        {"en_US", "America/Santiago", "2026-09-06"}, // clocks go from 00:00 to 01:00
+        {"es_CU", "America/Havana", "2027-03-14"},   {"ar_LB", "Asia/Beirut", "2027-03-28"},
+    };
+    for (const Case& c : cases) {
+        engine::LocalDate::SetLocaleOverride(c.locale);
+        setenv("TZ", c.tz, 1);
+        tzset();
+        const std::string day = c.day;
+        EXPECT_EQ(GainAt((day + "T10:00:00").c_str()), 300) << c.locale << " " << c.tz;
+        EXPECT_FALSE(ProtectedPrefs::GetString("LastGiftDateTime").empty()) << c.locale << " " << c.tz;
+        EXPECT_EQ(GainAt((day + "T18:00:00").c_str()), 0) << c.locale << " " << c.tz;
+        EXPECT_EQ(Get("DaysCount"), 1) << c.locale << " " << c.tz;
+    }
+}
+
+TEST_F(DailyGiftTest, SavedDateOfAnotherLanguageContinuesTheLadderAndDamagedOneRestartsIt) {
     VisitAt("2026-12-22T10:00:00");
     VisitAt("2026-12-23T10:00:00");
     ASSERT_EQ(Get("DaysCount"), 2);
-    // The device's language changed since the last gift.
+    // The device's language changed since the last gift: the US English text still dates it.
     engine::LocalDate::SetLocaleOverride("de_DE");
-    EXPECT_EQ(GainAt("2026-12-24T10:00:00"), 300);
-    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Donnerstag, 24. Dezember 2026");
-    EXPECT_EQ(GainAt("2026-12-25T10:00:00"), 900);
+    EXPECT_EQ(GainAt("2026-12-23T20:00:00"), 0);
+    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Mittwoch, 23. Dezember 2026");
+    EXPECT_EQ(GainAt("2026-12-24T10:00:00"), 1500);
+    // And again, to a language whose calendar is another.
+    engine::LocalDate::SetLocaleOverride("fa_IR");
+    EXPECT_EQ(GainAt("2026-12-25T10:00:00"), 2000);
+    engine::LocalDate::SetLocaleOverride("en_US");
+    EXPECT_EQ(GainAt("2026-12-26T10:00:00"), 5000);
+    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Saturday, December 26, 2026");
 
     ProtectedPrefs::SetString("LastGiftDateTime", "\x01garbage");
     EXPECT_EQ(GainAt("2026-12-26T10:00:00"), 300);
