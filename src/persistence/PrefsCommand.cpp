@@ -3,6 +3,7 @@
 #include "persistence/PrefsText.h"
 #include "persistence/ProtectedPrefs.h"
 #include "persistence/SavedKeys.h"
+#include "persistence/SavedRecords.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceIdSystem.h"
 #include "platform/SettingsStoreScope.h"
@@ -213,12 +214,20 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
     }
 
     engine::SettingsStoreScope scope(store);
-    // Same identity as the game, so that the record names match.
-    engine::DeviceIdSystem device(engine::DeviceIdSystem::Options{.dataDir = dir.path});
+    // Same identity as the game, so that the record names match; reading commands never create,
+    // replace or change the kept identity. What resolving it finds is told on `err`.
+    engine::DeviceIdSystem device(engine::DeviceIdSystem::Options{
+        .dataDir = dir.path,
+        .keep = !readOnly,
+        .records = SavedRecords::Of(store),
+        .report = [&err](bool, std::string_view line) { err << line << '\n'; },
+    });
+    const std::string identity = device.Identifier();
+    if (!device.problem().empty()) return 1;
     struct RestoreDeviceId {
         std::optional<std::string> previous;
         ~RestoreDeviceId() { ProtectedPrefs::ExchangeDeviceId(std::move(previous)); }
-    } restore{ProtectedPrefs::ExchangeDeviceId(device.Identifier())};
+    } restore{ProtectedPrefs::ExchangeDeviceId(identity)};
 
     int status = 0;
     switch (req.action) {

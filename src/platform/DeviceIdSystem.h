@@ -59,7 +59,7 @@ public:
     /// Sources to consult; tests point them at files of their own.
     struct Options {
         /// Directory that keeps the identity; none means it is not kept.
-        std::optional<std::filesystem::path> dataDir;
+        std::optional<std::filesystem::path> dataDir = std::nullopt;
         /// Environment lookup.
         EnvLookup env = DataDir::SystemEnv();
         /// The host's machine identifier.
@@ -69,9 +69,9 @@ public:
         /// False for inspection: the identity file is never created, replaced or changed.
         bool keep = true;
         /// The directory's records; none means the identity is chosen without looking at them.
-        std::optional<Records> records;
+        std::optional<Records> records = std::nullopt;
         /// Receives the lines to tell the user; the game's log when empty.
-        Report report;
+        Report report = nullptr;
     };
 
     explicit DeviceIdSystem(Options options);
