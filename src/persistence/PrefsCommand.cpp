@@ -195,7 +195,6 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
     switch (store.OpenState()) {
     case State::Missing:
         err << "no saved data: " << store.FilePath().string() << " does not exist\n";
-        if (req.action == Action::Get) return 1;
         break;
     case State::Damaged:
         err << "the store " << store.FilePath().string() << " is damaged (" << store.Problem()
@@ -213,7 +212,6 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
         break;
     }
 
-    engine::SettingsStoreScope scope(store);
     // Same identity as the game, so that the record names match; reading commands never create,
     // replace or change the kept identity. What resolving it finds is told on `err`.
     engine::DeviceIdSystem device(engine::DeviceIdSystem::Options{
@@ -224,6 +222,9 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
     });
     const std::string identity = device.Identifier();
     if (!device.problem().empty()) return 1;
+    if (store.OpenState() == State::Missing && req.action == Action::Get) return 1;
+
+    engine::SettingsStoreScope scope(store);
     struct RestoreDeviceId {
         std::optional<std::string> previous;
         ~RestoreDeviceId() { ProtectedPrefs::ExchangeDeviceId(std::move(previous)); }

@@ -304,9 +304,9 @@ std::string DeviceIdSystem::ResolveInDirectory(const std::filesystem::path& dir,
         problem_ = file.string() + " " + found.why;
         firstUse();
         Tell(true, "cannot use the device identity file " + file.string() + ": it " + found.why +
-                       "; nothing is read from it or written to it, and this session plays with an identity "
-                       "that is not kept, so progress saved now may not be found later. Remove it or put a "
-                       "regular file there");
+                       "; nothing is read from it or written to it. Until it is removed or replaced with a "
+                       "regular file, the identity in use is for this session only, so progress saved "
+                       "meanwhile may not be found later");
         break;
     case State::Valid:
         if (derivedNamesRecords && *derived != found.text) {

@@ -254,8 +254,7 @@ TEST_F(SavedIdentityTest, AFifoInPlaceOfTheIdentityDoesNotStopTheGame) {
         ProtectedPrefs::SetInt("Coins", 3);
         EXPECT_EQ(ProtectedPrefs::GetInt("Coins", 0), 3);
         EXPECT_EQ(ErrorsNaming(fifo.string()), 1);
-        EXPECT_EQ(ErrorsNaming("for this session only"), 0); // said in the words below
-        EXPECT_EQ(ErrorsNaming("not kept"), 1);
+        EXPECT_EQ(ErrorsNaming("for this session only"), 1);
     }
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 }
