@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/DeviceId.h"
+#include "platform/DeviceIdSystem.h"
 #include "platform/ServiceScope.h"
 #include "platform/SettingsStoreScope.h"
 
 namespace engine {
-class DeviceIdSystem;
 class SqliteSettingsStore;
 } // namespace engine
 
@@ -44,7 +44,7 @@ public:
 private:
     SavedData() = default;
     friend SavedDataResult OpenSavedData(const std::optional<std::filesystem::path>& dataDir,
-                                         NamedDataDir named);
+                                         NamedDataDir named, engine::DeviceIdSystem::Options identity);
 
     std::filesystem::path dir_;
     // Declared so that each scope ends before the service it installed.
@@ -68,7 +68,10 @@ struct SavedDataResult {
 /// installs the store and the directory's device identity. A directory that cannot be used is
 /// logged and progress goes to the engine's in-memory store, unless it was named and `named`
 /// says it must be usable. What the store found on opening (a damaged file moved aside, a
-/// directory it cannot write) is logged by the store itself, once.
-SavedDataResult OpenSavedData(const std::optional<std::filesystem::path>& dataDir, NamedDataDir named);
+/// directory it cannot write) is logged by the store itself, once. The identity is the one kept
+/// in the directory, chosen to name the store's records (see DeviceIdSystem); `identity` gives its
+/// other sources (tests point them at files of their own).
+SavedDataResult OpenSavedData(const std::optional<std::filesystem::path>& dataDir, NamedDataDir named,
+                              engine::DeviceIdSystem::Options identity = {});
 
 } // namespace app

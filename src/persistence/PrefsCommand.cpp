@@ -3,6 +3,7 @@
 #include "persistence/PrefsText.h"
 #include "persistence/ProtectedPrefs.h"
 #include "persistence/SavedKeys.h"
+#include "persistence/SavedRecords.h"
 #include "platform/CommandLine.h"
 #include "platform/DataDir.h"
 #include "platform/DeviceIdSystem.h"
@@ -195,7 +196,6 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
     switch (store.OpenState()) {
     case State::Missing:
         err << "no saved data: " << store.FilePath().string() << " does not exist\n";
-        if (req.action == Action::Get) return 1;
         break;
     case State::Damaged:
         err << "the store " << store.FilePath().string() << " is damaged (" << store.Problem()
@@ -213,13 +213,23 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
         break;
     }
 
+    // Same identity as the game, so that the record names match; reading commands never create,
+    // replace or change the kept identity. What resolving it finds is told on `err`.
+    engine::DeviceIdSystem device(engine::DeviceIdSystem::Options{
+        .dataDir = dir.path,
+        .keep = !readOnly,
+        .records = SavedRecords::Of(store),
+        .report = [&err](bool, std::string_view line) { err << line << '\n'; },
+    });
+    const std::string identity = device.Identifier();
+    if (!device.problem().empty()) return 1;
+    if (store.OpenState() == State::Missing && req.action == Action::Get) return 1;
+
     engine::SettingsStoreScope scope(store);
-    // Same identity as the game, so that the record names match.
-    engine::DeviceIdSystem device(engine::DeviceIdSystem::Options{.dataDir = dir.path});
     struct RestoreDeviceId {
         std::optional<std::string> previous;
         ~RestoreDeviceId() { ProtectedPrefs::ExchangeDeviceId(std::move(previous)); }
-    } restore{ProtectedPrefs::ExchangeDeviceId(device.Identifier())};
+    } restore{ProtectedPrefs::ExchangeDeviceId(identity)};
 
     int status = 0;
     switch (req.action) {

@@ -76,6 +76,12 @@ std::string ProtectedPrefs::StoredName(std::string_view gameKey) {
     return std::string(AsView(name));
 }
 
+std::string ProtectedPrefs::StoredName(std::string_view gameKey, std::string_view deviceId) {
+    char name[PrefsCodec::kNameLength];
+    PrefsCodec::StoredName(gameKey, secretKey, deviceId, name);
+    return std::string(AsView(name));
+}
+
 bool ProtectedPrefs::ReadText(std::string_view gameKey, std::string& text) {
     char name[PrefsCodec::kNameLength];
     Name(gameKey, name);

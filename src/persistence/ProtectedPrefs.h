@@ -48,6 +48,8 @@ public:
     static std::optional<std::string> TryGetString(std::string_view key);
     /// The record name of `key` in the settings store.
     static std::string StoredName(std::string_view key);
+    /// The record name `key` has under the device identifier `deviceId`.
+    static std::string StoredName(std::string_view key, std::string_view deviceId);
 
     /// Uses `id` as the device identifier from now on (tests, tools).
     static void SetDeviceId(std::string id);

@@ -32,6 +32,7 @@ public:
     void Delete(std::string_view name) override;
     void DeleteAll() override;
     void Save() override {}
+    std::size_t RecordCount() const override { return records_.size(); }
 
     /// Every record, for inspection in tests.
     const TextMap& Records() const { return records_; }

@@ -2,6 +2,7 @@
 // The engine's key-value settings store: a persistent map from text names to text values. The game
 // reaches it through one process-wide current store; tests install their own.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ public:
     virtual void DeleteAll() = 0;
     /// Asks the store to put everything it holds on disk now (a no-op for stores without a disk).
     virtual void Save() = 0;
+    /// Number of records, whoever wrote them.
+    virtual std::size_t RecordCount() const = 0;
     /// Whether the most recent write could not be made durable (its value is kept in memory only).
     virtual bool LastWriteFailed() const { return false; }
 

@@ -54,6 +54,7 @@ public:
     /// Checkpoints the write-ahead log into the main file, syncing both to the device.
     void Save() override;
     bool LastWriteFailed() const override { return lastWriteFailed_; }
+    std::size_t RecordCount() const override { return cache_.size(); }
 
     /// What opening found.
     State OpenState() const { return state_; }

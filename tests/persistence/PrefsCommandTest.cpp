@@ -10,8 +10,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -187,6 +189,113 @@ TEST_F(PrefsCommandTest, RecordsThatDoNotDecodeAreNamedAsSuch) {
     Outcome get = Run({"get", "Coins"});
     EXPECT_EQ(get.status, 1);
     EXPECT_NE(get.err.find("does not decrypt"), std::string::npos);
+}
+
+// The identity kept in the data directory, as the tool meets it (the machine's own sources apply).
+class PrefsIdentityTest : public PrefsCommandTest {
+protected:
+    PrefsIdentityTest() { unsetenv("BLOCKRUN_DEVICE_ID"); }
+    fs::path IdFile() const { return dir_ / "device-id"; }
+    // Type and content of the kept identity, to see that nothing changed it.
+    std::string Snapshot() const {
+        std::error_code ec;
+        const fs::file_type type = fs::symlink_status(IdFile(), ec).type();
+        std::string text = std::to_string(static_cast<int>(type));
+        if (type == fs::file_type::regular) {
+            std::ifstream in(IdFile(), std::ios::binary);
+            text += ":" + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return text;
+    }
+};
+
+TEST_F(PrefsIdentityTest, ADeviceIdThatIsNotARegularFileFailsEveryCommand) {
+    const std::pair<const char*, std::function<void(const fs::path&)>> faults[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"symbolic link",
+         [](const fs::path& p) {
+             std::ofstream(p.parent_path() / "elsewhere") << "linked\n";
+             fs::create_symlink(p.parent_path() / "elsewhere", p);
+         }},
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"list"}, {"get", "Coins"}, {"set-int", "Coins", "5"}, {"delete", "Coins"}, {"reset", "--yes"}};
+    for (const auto& [name, makeFault] : faults) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        makeFault(IdFile());
+        const std::string before = Snapshot();
+        for (const auto& args : commands) {
+            SCOPED_TRACE(std::string(name) + ", " + args[0]);
+            Outcome o = Run(args);
+            EXPECT_EQ(o.status, 1);
+            EXPECT_NE(o.err.find(IdFile().string()), std::string::npos) << o.err;
+            EXPECT_EQ(Snapshot(), before);
+        }
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(IdFile(), ec))) {
+            EXPECT_TRUE(fs::is_empty(IdFile()));
+        }
+        if (fs::is_symlink(fs::symlink_status(IdFile(), ec))) {
+            std::ifstream in(dir_ / "elsewhere");
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                      "linked\n");
+        }
+        // Nothing was saved under an identity that would be lost.
+        engine::SqliteSettingsStore store(dir_, engine::SqliteSettingsStore::Mode::ReadOnly);
+        EXPECT_EQ(store.RecordCount(), 0u) << name;
+    }
+}
+
+TEST_F(PrefsIdentityTest, ReadingNeverCreatesOrChangesTheKeptIdentity) {
+    const std::pair<const char*, std::optional<std::string>> files[] = {
+        {"no file", std::nullopt},     {"empty file", ""},
+        {"blank file", " \n"},         {"damaged file", "\x01\x02"},
+        {"kept identity", "kept-7\n"},
+    };
+    for (const auto& [name, content] : files) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        if (content) std::ofstream(IdFile(), std::ios::binary) << *content;
+        const std::string before = Snapshot();
+        EXPECT_EQ(Run({"list"}).status, 0);
+        EXPECT_EQ(Run({"get", "Coins"}).status, 1); // missing
+        EXPECT_EQ(Snapshot(), before);
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            entries.push_back(entry.path().filename().string());
+        EXPECT_EQ(entries.size(), content ? 1u : 0u);
+
+        // A writer keeps an identity, under which the value is then read back.
+        EXPECT_EQ(Run({"set-int", "Coins", "8"}).status, 0);
+        EXPECT_EQ(Run({"get", "Coins"}).out, "8\n");
+        std::ifstream in(IdFile());
+        std::string kept;
+        std::getline(in, kept);
+        if (std::string(name) == "kept identity") {
+            EXPECT_EQ(kept, "kept-7");
+        } else {
+            EXPECT_FALSE(kept.empty());
+        }
+    }
+}
+
+TEST_F(PrefsIdentityTest, RecordsOfAnotherIdentityAreToldOf) {
+    std::ofstream(IdFile()) << "identity-now\n";
+    {
+        engine::SqliteSettingsStore store(dir_);
+        engine::SettingsStoreScope scope(store);
+        auto previous = ProtectedPrefs::ExchangeDeviceId("identity-before");
+        ProtectedPrefs::SetInt("Coins", 300);
+        ProtectedPrefs::ExchangeDeviceId(previous);
+    }
+    Outcome list = Run({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.err.find("another device identity"), std::string::npos) << list.err;
+    EXPECT_NE(list.err.find(dir_.string()), std::string::npos) << list.err;
+    EXPECT_NE(Line(list.out, "Coins").find("missing"), std::string::npos);
 }
 
 TEST(PrefsCommand, HelpAndUsageErrors) {
