@@ -1,4 +1,5 @@
 #include "platform/LocalDate.h"
+#include "platform/LocaleSource.h"
 
 #include <cstdlib>
 #include <memory>
@@ -63,7 +64,7 @@ std::string LocalDate::LocaleFromEnvironment(const char* lcAll, const char* lcTi
 
 std::string LocalDate::LocaleName() {
     if (g_override) return *g_override;
-    return LocaleFromEnvironment(std::getenv("LC_ALL"), std::getenv("LC_TIME"), std::getenv("LANG"));
+    return LocaleSource::Current();
 }
 
 void LocalDate::SetLocaleOverride(std::optional<std::string> locale) {

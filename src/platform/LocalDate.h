@@ -2,7 +2,8 @@
 // The long date text of the device's language and region ("Tuesday, December 22, 2026" in US
 // English, "Dienstag, 22. Dezember 2026" in German, "2026年12月22日星期二" in Chinese), made and
 // read back by ICU's full date style. The locale comes from the environment (LC_ALL, then
-// LC_TIME, then LANG) unless an override is set; the time zone is that of TZ.
+// LC_TIME, then LANG), else from the device (LocaleSource), unless an override is set; the time
+// zone is that of TZ.
 
 #include <chrono>
 #include <optional>
