@@ -12,6 +12,7 @@ TEST(JniHostActivity, NeedsAJdk) {
 
 #else
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -155,8 +156,9 @@ TEST_F(JniHostActivityTest, JavaFailuresBecomeHostCallErrors) {
 }
 
 TEST_F(JniHostActivityTest, CallbacksFromAJavaThreadWaitForTheGameFrame) {
-    JniHostActivity host(Vm(), activity);
-    host.RegisterCallbacks(env, hostClass, "callGame");
+    // As a phone build takes it: the activity whose own class declares the callback native.
+    const std::unique_ptr<JniHostActivity> attached = JniHostActivity::Attach(env, activity, "callGame");
+    JniHostActivity& host = *attached;
     struct Received {
         JniHostActivity::Callback callback;
         std::thread::id thread;
@@ -198,6 +200,7 @@ TEST_F(JniHostActivityTest, ACallbackAfterTheHostIsGoneIsDropped) {
     // Nothing receives it, and nothing is touched (the sanitizer build sees a freed host).
     CallStatic("callGameFromThread", "(Ljava/lang/String;)V", env->NewStringUTF("Late"));
 
+    EXPECT_THROW(JniHostActivity::Attach(env, activity, "noSuchNative"), engine::HostCallError);
     JniHostActivity next(Vm(), activity);
     EXPECT_EQ(next.pending(), 0u);
     next.RegisterCallbacks(env, hostClass, "callGame");

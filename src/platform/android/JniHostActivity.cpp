@@ -125,6 +125,17 @@ JniHostActivity::JniHostActivity(JavaVM* vm, jobject activity) : vm_(vm) {
     if (activity) activity_ = env.get()->NewGlobalRef(activity);
 }
 
+std::unique_ptr<JniHostActivity> JniHostActivity::Attach(JNIEnv* env, jobject activity, const char* callbackMethod) {
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) != JNI_OK || !vm) throw HostCallError("no Java VM behind this JNI environment");
+    if (!activity) throw HostCallError("no host activity object");
+    auto host = std::make_unique<JniHostActivity>(vm, activity);
+    jclass type = env->GetObjectClass(activity);
+    host->RegisterCallbacks(env, type, callbackMethod);
+    env->DeleteLocalRef(type);
+    return host;
+}
+
 JniHostActivity::~JniHostActivity() {
     {
         const std::lock_guard<std::mutex> lock(g_receiverMutex);

@@ -12,6 +12,7 @@
 #include <jni.h>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ public:
 
     /// Keeps a global reference to `activity`, an object of the Java VM `vm`, until it goes.
     JniHostActivity(JavaVM* vm, jobject activity);
+    /// The host for `activity`, whose class declares the callback native `callbackMethod` (see
+    /// RegisterCallbacks), bound to it. Throws HostCallError when the class declares none.
+    static std::unique_ptr<JniHostActivity> Attach(JNIEnv* env, jobject activity, const char* callbackMethod);
     /// Drops the activity and stops taking callbacks (later ones are dropped).
     ~JniHostActivity() override;
     JniHostActivity(const JniHostActivity&) = delete;
