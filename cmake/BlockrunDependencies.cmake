@@ -68,7 +68,8 @@ blockrun_dependency(sdl2_mixer PKG SDL2_mixer PACKAGE SDL2_mixer TARGET SDL2_mix
 blockrun_dependency(glesv2 PKG glesv2 HEADER GLES3/gl3.h LIBRARY GLESv2 GLESv3)
 blockrun_dependency(stb PKG stb HEADER stb_image_write.h SUFFIX stb LIBRARY stb)
 # Only the Linux desktop looks its font up through fontconfig.
-blockrun_dependency(fontconfig PKG fontconfig PACKAGE Fontconfig TARGET Fontconfig::Fontconfig)
+blockrun_dependency(fontconfig PKG fontconfig PACKAGE Fontconfig TARGET Fontconfig::Fontconfig
+  HEADER fontconfig/fontconfig.h LIBRARY fontconfig)
 
 # jni.h, for the Android host activity: the NDK's sysroot has it; on the desktop a JDK does,
 # and its libjvm lets the tests run the host code in a real Java VM.
