@@ -83,7 +83,8 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     if (host) {
         hostScope.emplace(*host);
     } else {
-        engine::Log::Info("no host activity (" + hostWhy + "): adverts and host pages are skipped; the game goes on");
+        engine::Log::Info("no host activity (" + hostWhy +
+                          "): adverts and host pages are skipped; the game goes on");
     }
 #else
     engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");

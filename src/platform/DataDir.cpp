@@ -28,7 +28,9 @@ PrefPathLookup DataDir::SystemPrefPath() {
 #endif
 }
 
-void DataDir::SetPrefPathLookup(PrefPathLookup lookup) { g_prefPath = std::move(lookup); }
+void DataDir::SetPrefPathLookup(PrefPathLookup lookup) {
+    g_prefPath = std::move(lookup);
+}
 
 EnvLookup DataDir::SystemEnv() {
     return [](const char* name) -> std::optional<std::string> {
@@ -61,7 +63,8 @@ DataDir::Result DataDir::Pick(const std::optional<std::filesystem::path>& comman
         }
         // SDL names the directory with a separator at the end.
         chosen = *platformDir;
-        while (!chosen.has_filename() && chosen.has_relative_path()) chosen = chosen.parent_path();
+        while (!chosen.has_filename() && chosen.has_relative_path())
+            chosen = chosen.parent_path();
         source = "the platform's data directory";
     } else if (auto xdg = NonEmpty(env, "XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
         chosen = std::filesystem::path(*xdg) / "blockrun";
@@ -80,8 +83,8 @@ DataDir::Result DataDir::Pick(const std::optional<std::filesystem::path>& comman
     return result;
 }
 
-DataDir::Result DataDir::Choose(const std::optional<std::filesystem::path>& commandLine,
-                                const EnvLookup& env, const PrefPathLookup& prefPath) {
+DataDir::Result DataDir::Choose(const std::optional<std::filesystem::path>& commandLine, const EnvLookup& env,
+                                const PrefPathLookup& prefPath) {
     std::string source;
     return Pick(commandLine, env, prefPath, source);
 }

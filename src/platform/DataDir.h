@@ -32,11 +32,13 @@ public:
     /// the directory it names. Empty variables count as unset. Creates the directory and missing
     /// parents (mode 0700).
     static Result Resolve(const std::optional<std::filesystem::path>& commandLine,
-                          const EnvLookup& env = SystemEnv(), const PrefPathLookup& prefPath = SystemPrefPath());
+                          const EnvLookup& env = SystemEnv(),
+                          const PrefPathLookup& prefPath = SystemPrefPath());
     /// Picks the directory as Resolve does but creates nothing: `error` is set only when no
     /// directory can be named (the directory may not exist).
     static Result Choose(const std::optional<std::filesystem::path>& commandLine,
-                         const EnvLookup& env = SystemEnv(), const PrefPathLookup& prefPath = SystemPrefPath());
+                         const EnvLookup& env = SystemEnv(),
+                         const PrefPathLookup& prefPath = SystemPrefPath());
 
     /// The process environment.
     static EnvLookup SystemEnv();

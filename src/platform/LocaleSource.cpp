@@ -10,10 +10,14 @@ namespace engine {
 namespace {
 LocaleSource::PreferredLookup g_preferred;
 
-bool Set(const char* value) { return value && *value; }
+bool Set(const char* value) {
+    return value && *value;
+}
 } // namespace
 
-void LocaleSource::SetPreferred(PreferredLookup lookup) { g_preferred = std::move(lookup); }
+void LocaleSource::SetPreferred(PreferredLookup lookup) {
+    g_preferred = std::move(lookup);
+}
 
 std::string LocaleSource::Choose(const char* lcAll, const char* lcTime, const char* lang) {
     // A variable that is set wins even when it says "C": the user asked for it.

@@ -83,7 +83,8 @@ void* TextCache::Font(int pixelSize) {
     // opened once per size and the stream closes with it (or at once when it is no font).
     TTF_Font* font = nullptr;
     if (ttfStarted_) {
-        if (SDL_RWops* stream = SDL_RWFromFile(fontPath_.c_str(), "rb")) font = TTF_OpenFontRW(stream, 1, pixelSize);
+        if (SDL_RWops* stream = SDL_RWFromFile(fontPath_.c_str(), "rb"))
+            font = TTF_OpenFontRW(stream, 1, pixelSize);
     }
     if (!font && !fontFailed_) {
         fontFailed_ = true;

@@ -37,7 +37,8 @@ using engine::JniHostActivity;
 JavaVM* Vm() {
     static JavaVM* vm = [] {
         std::string classPath = std::string("-Djava.class.path=") + BLOCKRUN_JAVA_CLASSES;
-        std::string checks = "-Xcheck:jni"; // a JNI misuse (such as a call with an exception pending) stops the VM
+        std::string checks =
+            "-Xcheck:jni"; // a JNI misuse (such as a call with an exception pending) stops the VM
         JavaVMOption options[2];
         options[0].optionString = classPath.data();
         options[0].extraInfo = nullptr;
@@ -50,7 +51,8 @@ JavaVM* Vm() {
         args.ignoreUnrecognized = JNI_FALSE;
         JavaVM* created = nullptr;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK) return static_cast<JavaVM*>(nullptr);
+        if (JNI_CreateJavaVM(&created, reinterpret_cast<void**>(&env), &args) != JNI_OK)
+            return static_cast<JavaVM*>(nullptr);
         return created;
     }();
     return vm;

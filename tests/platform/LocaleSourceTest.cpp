@@ -37,7 +37,8 @@ TEST_F(LocaleSourceTest, TheEnvironmentComesBeforeTheDevice) {
         {nullptr, nullptr, nullptr, "de_DE", "nothing set: the device's"},
         {"", "", "", "de_DE", "empty counts as unset"},
     };
-    for (const Case& c : cases) EXPECT_EQ(LocaleSource::Choose(c.lcAll, c.lcTime, c.lang), c.expected) << c.why;
+    for (const Case& c : cases)
+        EXPECT_EQ(LocaleSource::Choose(c.lcAll, c.lcTime, c.lang), c.expected) << c.why;
     EXPECT_EQ(asked, 2) << "the device is asked only when the environment is silent";
 
     LocaleSource::SetPreferred([] { return std::optional<std::string>(); });

@@ -81,7 +81,9 @@ public:
     }
     ThreadEnv(const ThreadEnv&) = delete;
     ThreadEnv& operator=(const ThreadEnv&) = delete;
-    JNIEnv* get() const { return env_; }
+    JNIEnv* get() const {
+        return env_;
+    }
 
 private:
     JavaVM* vm_;
@@ -125,7 +127,8 @@ JniHostActivity::JniHostActivity(JavaVM* vm, jobject activity) : vm_(vm) {
     if (activity) activity_ = env.get()->NewGlobalRef(activity);
 }
 
-std::unique_ptr<JniHostActivity> JniHostActivity::Attach(JNIEnv* env, jobject activity, const char* callbackMethod) {
+std::unique_ptr<JniHostActivity> JniHostActivity::Attach(JNIEnv* env, jobject activity,
+                                                         const char* callbackMethod) {
     JavaVM* vm = nullptr;
     if (env->GetJavaVM(&vm) != JNI_OK || !vm) throw HostCallError("no Java VM behind this JNI environment");
     if (!activity) throw HostCallError("no host activity object");
@@ -178,7 +181,8 @@ void JniHostActivity::RegisterCallbacks(JNIEnv* env, jclass bridgeClass, const c
                             reinterpret_cast<void*>(&CallGame)};
     if (!bridgeClass || env->RegisterNatives(bridgeClass, &binding, 1) != JNI_OK) {
         const std::string why = env->ExceptionCheck() ? TakeException(env) : "no class";
-        throw HostCallError(std::string("cannot bind the callback ") + nativeMethod + kCallbackSignature + ": " + why);
+        throw HostCallError(std::string("cannot bind the callback ") + nativeMethod + kCallbackSignature +
+                            ": " + why);
     }
     const std::lock_guard<std::mutex> lock(g_receiverMutex);
     g_receiver = this;

@@ -32,7 +32,9 @@ public class RecordingHost {
     /** Waits for the reward thread that ADShowAward started, if any. */
     public void awaitGrant() throws InterruptedException {
         Thread t;
-        synchronized (this) { t = granter; }
+        synchronized (this) {
+            t = granter;
+        }
         if (t != null) t.join();
     }
 
