@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "app/AutoplayBot.h"
+#include "app/HostCallbacks.h"
 #include "app/PickupCounter.h"
 #include "app/ResidentMemory.h"
 #include "app/SavedData.h"
 #include "app/StateHash.h"
-#include "meta/ShopMenu.h"
 #include "platform/ClockFixed.h"
 #include "platform/DevHostActivity.h"
 #include "platform/RewardedVideoStandIn.h"
@@ -115,16 +115,7 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
     if (options_.devHost) {
         s.host = std::make_unique<engine::DevHostActivity>();
         // The host grants a coins reward by calling the menu shop back, as the real host does.
-        s.host->coinsCallback = [&s] {
-            engine::Scene* scene = s.scenes.activeScene();
-            if (!scene) return;
-            for (engine::Behaviour* b : scene->behaviours()) {
-                if (auto* shop = dynamic_cast<ShopMenu*>(b); shop && !shop->noMenu) {
-                    shop->CoinsCallBack();
-                    return;
-                }
-            }
-        };
+        s.host->coinsCallback = [&s] { HostCallbacks::Deliver(s.scenes.activeScene(), "CoinsCallBack"); };
         s.hostScope.emplace(*s.host);
     } else {
         engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/AutoplayBot.h"
+#include "app/HostCallbacks.h"
 #include "app/Options.h"
 #include "app/SavedData.h"
 #include "app/Timing.h"
@@ -24,6 +25,9 @@
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/Window.h"
+#ifdef __ANDROID__
+#include "platform/sdl/AndroidHost.h"
+#endif
 #include "render/Renderer.h"
 #include "state/ControllerState.h"
 #include "state/GameControllState.h"
@@ -71,7 +75,20 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     if (audio.Open()) audioScope.emplace(audio);
     engine::RewardedVideoStandIn video;
     const engine::ServiceScope<engine::RewardedVideo> videoScope(video);
+#ifdef __ANDROID__
+    // The Java activity SDL runs in is the host; its calls into the game come through the frame.
+    std::string hostWhy;
+    const std::unique_ptr<engine::JniHostActivity> host = engine::sdl::AndroidHost::Open(hostWhy);
+    std::optional<engine::ServiceScope<engine::HostActivity>> hostScope;
+    if (host) {
+        hostScope.emplace(*host);
+    } else {
+        engine::Log::Info("no host activity (" + hostWhy +
+                          "): adverts and host pages are skipped; the game goes on");
+    }
+#else
     engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");
+#endif
 
     render::Renderer renderer;
     window->MakeCurrent();
@@ -89,6 +106,13 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
         engine::SceneManager scenes;
         engine::FrameLoop loop(scenes);
         registrar(scenes);
+#ifdef __ANDROID__
+        if (host) {
+            host->handler = [&scenes](const engine::JniHostActivity::Callback& c) {
+                HostCallbacks::Deliver(scenes.activeScene(), c.method);
+            };
+        }
+#endif
         loop.SetInputSource(bot ? static_cast<engine::InputSource*>(&botInput) : &input);
         loop.SetInputHook([&](engine::Scene& scene) {
             engine::InputState& state = engine::Input::state();
@@ -144,6 +168,9 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
             }
         }
         scenes.UnloadAll();
+#ifdef __ANDROID__
+        if (host) host->handler = nullptr; // it holds the scenes, which go now
+#endif
     }
     return WindowResult::Played;
 }

@@ -18,7 +18,13 @@
 #include "app/Options.h"
 #include "app/Timing.h"
 #ifdef BLOCKRUN_WINDOW
+// On Android this renames main to SDL_main, which SDL's Java activity calls.
+#include <SDL_main.h>
+
 #include "app/WindowRun.h"
+#include "platform/sdl/DeviceInfo.h"
+#endif
+#if defined(BLOCKRUN_WINDOW) && defined(BLOCKRUN_DESKTOP)
 #include "render/HeadlessCapture.h"
 #endif
 #include "persistence/PrefsCommand.h"
@@ -65,6 +71,12 @@ int Run(const app::Options& options, app::Timing* timing) {
             break;
         }
 #endif
+#ifndef BLOCKRUN_DESKTOP
+        // The demo leaves its report and screenshot in the working directory: a desktop's
+        // fallback with no place on a phone.
+        std::cerr << "blockrun: no window (" << why << ")\n";
+        return 1;
+#else
         app::Options demo = app::DemoOptions();
         demo.dataDir = options.dataDir;
         stepping = demo.scene;
@@ -76,6 +88,7 @@ int Run(const app::Options& options, app::Timing* timing) {
                   << (demo.screenshot ? std::string(", screenshot in ") + app::kDemoScreenshotFile : std::string())
                   << ")\n";
         return RunHeadlessAndShoot(demo, timeFrame, /*screenshotsOptional=*/true);
+#endif
     }
     return RunHeadlessAndShoot(options, timeFrame, /*screenshotsOptional=*/false);
 }
@@ -89,7 +102,7 @@ int RunHeadlessAndShoot(const app::Options& options, const std::function<void(en
                                 [&](std::int64_t, engine::Scene& scene) { timeFrame(scene); });
     };
     if (!options.screenshot) return plain();
-#ifdef BLOCKRUN_WINDOW
+#if defined(BLOCKRUN_WINDOW) && defined(BLOCKRUN_DESKTOP)
     // Screenshots are drawn offscreen at the input's screen size after the frames asked for.
     render::HeadlessCapture capture;
     std::string error;
@@ -125,6 +138,11 @@ int RunHeadlessAndShoot(const app::Options& options, const std::function<void(en
 int MainProper(int argc, char** argv) {
     // Start-up is timed from here, before anything else of the program runs.
     const auto processStart = app::Timing::Clock::now();
+#ifdef BLOCKRUN_WINDOW
+    // Off the Linux desktop the data directory comes from SDL; the locale does wherever the
+    // environment names none.
+    engine::sdl::DeviceInfo::Install();
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);

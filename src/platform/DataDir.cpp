@@ -16,7 +16,24 @@ std::optional<std::string> NonEmpty(const EnvLookup& env, const char* name) {
     return value;
 }
 
+PrefPathLookup g_prefPath;
+
 } // namespace
+
+PrefPathLookup DataDir::SystemPrefPath() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    return {};
+#else
+    if (g_prefPath) return g_prefPath;
+    // Nothing installed: the platform names no directory, and only --data-dir or
+    // $BLOCKRUN_DATA_DIR can.
+    return [] { return std::optional<std::filesystem::path>(); };
+#endif
+}
+
+void DataDir::SetPrefPathLookup(PrefPathLookup lookup) {
+    g_prefPath = std::move(lookup);
+}
 
 EnvLookup DataDir::SystemEnv() {
     return [](const char* name) -> std::optional<std::string> {
@@ -27,7 +44,7 @@ EnvLookup DataDir::SystemEnv() {
 }
 
 DataDir::Result DataDir::Pick(const std::optional<std::filesystem::path>& commandLine, const EnvLookup& env,
-                              std::string& source) {
+                              const PrefPathLookup& prefPath, std::string& source) {
     Result result;
     std::filesystem::path chosen;
     if (commandLine) {
@@ -40,6 +57,18 @@ DataDir::Result DataDir::Pick(const std::optional<std::filesystem::path>& comman
     } else if (auto dir = NonEmpty(env, "BLOCKRUN_DATA_DIR")) {
         chosen = *dir;
         source = "$BLOCKRUN_DATA_DIR";
+    } else if (prefPath) {
+        std::optional<std::filesystem::path> platformDir = prefPath();
+        if (!platformDir || platformDir->empty()) {
+            result.error = "no data directory: neither --data-dir nor $BLOCKRUN_DATA_DIR is set, and the "
+                           "platform names none";
+            return result;
+        }
+        // SDL names the directory with a separator at the end.
+        chosen = *platformDir;
+        while (!chosen.has_filename() && chosen.has_relative_path())
+            chosen = chosen.parent_path();
+        source = "the platform's data directory";
     } else if (auto xdg = NonEmpty(env, "XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
         chosen = std::filesystem::path(*xdg) / "blockrun";
         source = "$XDG_DATA_HOME";
@@ -57,16 +86,16 @@ DataDir::Result DataDir::Pick(const std::optional<std::filesystem::path>& comman
     return result;
 }
 
-DataDir::Result DataDir::Choose(const std::optional<std::filesystem::path>& commandLine,
-                                const EnvLookup& env) {
+DataDir::Result DataDir::Choose(const std::optional<std::filesystem::path>& commandLine, const EnvLookup& env,
+                                const PrefPathLookup& prefPath) {
     std::string source;
-    return Pick(commandLine, env, source);
+    return Pick(commandLine, env, prefPath, source);
 }
 
 DataDir::Result DataDir::Resolve(const std::optional<std::filesystem::path>& commandLine,
-                                 const EnvLookup& env) {
+                                 const EnvLookup& env, const PrefPathLookup& prefPath) {
     std::string source;
-    Result result = Pick(commandLine, env, source);
+    Result result = Pick(commandLine, env, prefPath, source);
     if (!result.ok()) return result;
 
     std::error_code ec;

@@ -4,6 +4,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Behaviour.h"
+#include "platform/HostActivity.h"
 #include "platform/Input.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
@@ -52,6 +53,7 @@ void FrameLoop::Step(float realDeltaTime) {
     // 3. Input.
     if (input_) input_->Poll(Input::state(), Time::frameCount_);
     if (inputHook_) inputHook_(*scene);
+    if (HostActivity* host = HostActivity::Current()) host->DeliverCallbacks();
 
     // Each pass walks the behaviours present when it begins; behaviours added during a pass
     // join from the next pass on (a clone made in a per-frame entry starts next frame).

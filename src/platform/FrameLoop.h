@@ -3,7 +3,7 @@
 //  1. advance time (real frame time capped at 1/3 s, times the time scale);
 //  2. zero or more fixed physics steps of 0.02 game seconds, each running every physics-step
 //     entry and then delivering the trigger contacts;
-//  3. input for the frame;
+//  3. input for the frame, then the host activity's calls into the game;
 //  4. creation entries that are due, then first-frame entries of behaviours not yet started;
 //  5. per-frame entries;
 //  6. timed sequences and delayed calls;

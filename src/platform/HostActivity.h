@@ -1,7 +1,9 @@
 #pragma once
 // The Android host activity that carries the game: instance methods called by name with no
 // argument or one text. On the desktop there is none unless a development host is installed.
-// A failing call throws HostCallError (or any std::exception) to its caller.
+// A failing call throws HostCallError (or any std::exception) to its caller. What the host asks
+// of the game may arrive on another thread; the host keeps it until the frame loop lets it
+// through on the game thread (DeliverCallbacks).
 
 #include <optional>
 #include <stdexcept>
@@ -20,6 +22,9 @@ public:
     virtual ~HostActivity() = default;
     /// Calls method `name` synchronously with no argument or one text argument.
     virtual void CallMethod(std::string_view name, std::optional<std::string_view> argument) = 0;
+    /// Runs, on the calling (game) thread, the calls of the host into the game that arrived
+    /// since the last time. The frame loop calls it once per frame, right after the input.
+    virtual void DeliverCallbacks() {}
 
     /// The current host activity, or nullptr when the game runs without one.
     static HostActivity* Current();

@@ -1,4 +1,5 @@
 #include "platform/LocalDate.h"
+#include "platform/LocaleSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,7 +115,7 @@ std::vector<std::string> LocalDate::LocaleCandidates(const char* lcAll, const ch
 
 std::string LocalDate::LocaleName() {
     if (g_override) return *g_override;
-    return LocaleFromEnvironment(std::getenv("LC_ALL"), std::getenv("LC_TIME"), std::getenv("LANG"));
+    return LocaleSource::Current();
 }
 
 void LocalDate::SetLocaleOverride(std::optional<std::string> locale) {

@@ -2,9 +2,9 @@
 // The long date text of the device's language and region ("Tuesday, December 22, 2026" in US
 // English, "Dienstag, 22. Dezember 2026" in German, "2026年12月22日星期二" in Chinese), made and
 // read back by ICU's full date style in the locale's own calendar (Persian for fa_IR, Buddhist
-// for th_TH). The locale comes from the environment (LC_ALL, then LC_TIME, then LANG) unless an
-// override is set. A text names a calendar date only, so neither making nor reading one depends
-// on the time zone.
+// for th_TH). The locale comes from the environment (LC_ALL, then LC_TIME, then LANG), else from
+// the device (LocaleSource), unless an override is set. A text names a calendar date only, so
+// neither making nor reading one depends on the time zone.
 
 #include <chrono>
 #include <optional>

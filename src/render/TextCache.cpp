@@ -7,16 +7,23 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifdef BLOCKRUN_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "platform/Log.h"
 
 namespace render {
 
 namespace {
+#ifdef __ANDROID__
+// Packed into the APK's assets: SDL_RWFromFile reads a relative path from there.
+constexpr const char* kFallbackFont = "fonts/wqy-microhei.ttc";
+#else
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+#endif
 
-bool Readable(const std::string& path) {
+[[maybe_unused]] bool Readable(const std::string& path) {
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fclose(f);
         return true;
@@ -26,6 +33,7 @@ bool Readable(const std::string& path) {
 } // namespace
 
 std::string TextCache::DefaultFontPath() {
+#ifdef BLOCKRUN_FONTCONFIG
     std::string found;
     if (FcConfig* config = FcInitLoadConfigAndFonts()) {
         if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"))) {
@@ -48,6 +56,7 @@ std::string TextCache::DefaultFontPath() {
         FcConfigDestroy(config);
     }
     if (!found.empty() && Readable(found)) return found;
+#endif
     return kFallbackFont;
 }
 
@@ -70,7 +79,13 @@ TextCache::~TextCache() {
 void* TextCache::Font(int pixelSize) {
     auto it = fonts_.find(pixelSize);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = ttfStarted_ ? TTF_OpenFont(fontPath_.c_str(), pixelSize) : nullptr;
+    // Through SDL_RWops, which read a file, or on Android an asset of the APK; the font is
+    // opened once per size and the stream closes with it (or at once when it is no font).
+    TTF_Font* font = nullptr;
+    if (ttfStarted_) {
+        if (SDL_RWops* stream = SDL_RWFromFile(fontPath_.c_str(), "rb"))
+            font = TTF_OpenFontRW(stream, 1, pixelSize);
+    }
     if (!font && !fontFailed_) {
         fontFailed_ = true;
         engine::Log::Error("cannot open the font " + fontPath_ + ": " + TTF_GetError());

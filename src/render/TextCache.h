@@ -23,14 +23,15 @@ public:
         std::int64_t lastUsed = 0;
     };
 
-    /// Opens fonts from `fontPath` (empty: DefaultFontPath()).
+    /// Opens fonts from `fontPath`, a file or an Android asset (empty: DefaultFontPath()).
     explicit TextCache(std::string fontPath = {});
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// The system's font with Latin and Chinese glyphs: fontconfig's match for WenQuanYi Micro
-    /// Hei when it resolves to a readable file, otherwise the Debian path of fonts-wqy-microhei.
+    /// The font with Latin and Chinese glyphs: on the Linux desktop fontconfig's match for
+    /// WenQuanYi Micro Hei when it resolves to a readable file, otherwise the Debian path of
+    /// fonts-wqy-microhei; on Android the APK asset fonts/wqy-microhei.ttc.
     static std::string DefaultFontPath();
 
     /// The texture of `text` at `pixelSize`; null for empty text or when the font or the text

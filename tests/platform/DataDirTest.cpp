@@ -105,4 +105,35 @@ TEST_F(DataDirTest, ImpossibleDirectoriesGiveAClearError) {
     }
 }
 
+TEST_F(DataDirTest, OffTheLinuxDesktopThePlatformNamesTheDirectory) {
+    const std::string r = root_.string();
+    // SDL names its directory with a separator at the end.
+    const engine::PrefPathLookup platform = [r] { return std::optional<fs::path>(r + "/pref/blockrun/"); };
+    const auto home = FakeEnv({{"XDG_DATA_HOME", r + "/xdg"}, {"HOME", r}});
+
+    DataDir::Result result = DataDir::Resolve(std::nullopt, home, platform);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.path, root_ / "pref" / "blockrun");
+    EXPECT_TRUE(fs::is_directory(result.path));
+    EXPECT_FALSE(fs::exists(root_ / "xdg"));
+
+    EXPECT_EQ(DataDir::Choose(r + "/cli", home, platform).path, root_ / "cli");
+    EXPECT_EQ(DataDir::Choose(std::nullopt, FakeEnv({{"BLOCKRUN_DATA_DIR", r + "/env"}}), platform).path,
+              root_ / "env");
+
+    const engine::PrefPathLookup none = [] { return std::optional<fs::path>(); };
+    DataDir::Result nothing = DataDir::Resolve(std::nullopt, home, none);
+    EXPECT_FALSE(nothing.ok());
+    EXPECT_NE(nothing.error.find("platform"), std::string::npos) << nothing.error;
+}
+
+#if defined(__linux__) && !defined(__ANDROID__)
+TEST_F(DataDirTest, TheLinuxDesktopKeepsXdgWhateverIsInstalled) {
+    DataDir::SetPrefPathLookup([this] { return std::optional<fs::path>(root_ / "pref"); });
+    const DataDir::Result result = DataDir::Choose(std::nullopt, FakeEnv({{"HOME", root_.string()}}));
+    DataDir::SetPrefPathLookup({});
+    EXPECT_EQ(result.path, root_ / ".local" / "share" / "blockrun");
+}
+#endif
+
 } // namespace
