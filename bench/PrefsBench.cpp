@@ -83,4 +83,19 @@ void BM_SetIntSqliteDurable(benchmark::State& state) {
 }
 BENCHMARK(BM_SetIntSqliteDurable);
 
+// A pickup counted or a run banked: one read-modify-write against the file, with a table of
+// the game's size beside it (the write copies the table it keeps in memory).
+void BM_AddIntSqliteDurable(benchmark::State& state) {
+    DeviceIdScope device;
+    SqliteFixture fixture;
+    engine::SqliteSettingsStore store(fixture.dir);
+    engine::SettingsStoreScope scope(store);
+    for (int i = 0; i < 72; ++i)
+        ProtectedPrefs::SetInt("Key" + std::to_string(i), i);
+    for (auto _ : state)
+        ProtectedPrefs::AddInt("Coins", 1, 0);
+    if (store.LastWriteFailed()) state.SkipWithError("the store could not write");
+}
+BENCHMARK(BM_AddIntSqliteDurable);
+
 } // namespace

@@ -5,6 +5,10 @@
 # check, open without repair, and hold a counter no lower than the last acknowledged value (and at
 # most one higher: the set in flight may have landed before its acknowledgement was printed).
 #
+# Then concurrent writers: four prefs_writer processes add 1 to one shared total 2000 times each,
+# all at once on one directory, each addition a read-modify-write of its own; the total on disk
+# must be exactly 8000 (no addition lost to another process's write).
+#
 # Usage: scripts/fault-tests.sh [BUILD_DIR] [CYCLES]   (defaults: build/default, 200)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,3 +53,28 @@ for ((cycle = 1; cycle <= cycles; ++cycle)); do
     last=$counter
 done
 echo "kill -9 during writes: $cycles cycles passed, counter at $last, $((SECONDS - start)) s"
+
+shared="$work/shared"
+mkdir "$shared"
+writers=4
+times=2000
+echo "concurrent writers: $writers processes x $times additions"
+start=$SECONDS
+pids=()
+for ((w = 0; w < writers; ++w)); do
+    "$writer" add "$shared" "$times" 2>"$work/add-$w.err" &
+    pids+=($!)
+done
+for ((w = 0; w < writers; ++w)); do
+    if ! wait "${pids[$w]}"; then
+        echo "writer $w failed:" >&2
+        cat "$work/add-$w.err" >&2
+        exit 1
+    fi
+done
+total=$("$writer" total "$shared")
+if [ "$total" != "total $((writers * times))" ]; then
+    echo "concurrent writers: $total, expected $((writers * times))" >&2
+    exit 1
+fi
+echo "concurrent writers: $total, none lost, $((SECONDS - start)) s"

@@ -24,6 +24,8 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
+#include "platform/SettingsStoreScope.h"
+#include "platform/SqliteSettingsStore.h"
 #include "platform/ServiceScope.h"
 #include "platform/Time.h"
 #include "platform/UiPressScript.h"
@@ -234,6 +236,11 @@ RunReport HeadlessRun::Report() const {
     r.firstDeathDistance = firstDeathDistance_;
     r.restarts = restarts_;
     if (services_ && services_->saved && services_->saved->store()) {
+        // The saved totals as they are on disk, read afresh: a change the game could not save
+        // (a locked or full store) must not show as saved.
+        engine::SqliteSettingsStore onDisk(services_->saved->dir(),
+                                           engine::SqliteSettingsStore::Mode::ReadOnly);
+        engine::SettingsStoreScope scope(onDisk);
         r.lives = ProtectedPrefs::GetInt("Potatos", 0);
         r.coinsSaved = ProtectedPrefs::GetInt("Coins", 0);
         r.highScore = ProtectedPrefs::GetFloat("HighScore", 0.0f);

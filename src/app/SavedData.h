@@ -15,6 +15,7 @@
 #include "platform/SettingsStoreScope.h"
 
 namespace engine {
+class InstanceLock;
 class SqliteSettingsStore;
 } // namespace engine
 
@@ -42,11 +43,13 @@ public:
     engine::SqliteSettingsStore* store() const { return store_.get(); }
 
 private:
-    SavedData() = default;
+    SavedData();
     friend SavedDataResult OpenSavedData(const std::optional<std::filesystem::path>& dataDir,
                                          NamedDataDir named, engine::DeviceIdSystem::Options identity);
 
     std::filesystem::path dir_;
+    // Held for the object's life: tells a second game on the same directory that it is second.
+    std::unique_ptr<engine::InstanceLock> instanceLock_;
     // Declared so that each scope ends before the service it installed.
     std::unique_ptr<engine::SqliteSettingsStore> store_;
     std::optional<engine::SettingsStoreScope> storeScope_;
@@ -68,9 +71,10 @@ struct SavedDataResult {
 /// installs the store and the directory's device identity. A directory that cannot be used is
 /// logged and progress goes to the engine's in-memory store, unless it was named and `named`
 /// says it must be usable. What the store found on opening (a damaged file moved aside, a
-/// directory it cannot write) is logged by the store itself, once. The identity is the one kept
-/// in the directory, chosen to name the store's records (see DeviceIdSystem); `identity` gives its
-/// other sources (tests point them at files of their own).
+/// directory it cannot write) is logged by the store itself, once. When another game process
+/// already plays on the same directory, that is logged too; both may play on. The identity is the
+/// one kept in the directory, chosen to name the store's records (see DeviceIdSystem); `identity`
+/// gives its other sources (tests point them at files of their own).
 SavedDataResult OpenSavedData(const std::optional<std::filesystem::path>& dataDir, NamedDataDir named,
                               engine::DeviceIdSystem::Options identity = {});
 

@@ -132,7 +132,7 @@ void GameControll::isMainMenu() {
 
 void GameControll::SaveLife() {
     Show(SaveLifePanel, false);
-    ProtectedPrefs::SetInt("Potatos", ProtectedPrefs::GetInt("Potatos") - 1);
+    ProtectedPrefs::AddInt("Potatos", -1, 0);
     ControllerState::iDie = false;
     SaveMe = true;
     lifesave = false;
@@ -158,11 +158,12 @@ engine::Task GameControll::GameOver() {
     Show(GameOverPanel, true);
     Show(powerPanel, false);
     // Bank the run's coins on the total as stored now, not as read when the run began: any
-    // write to "Coins" in between (a reward paid by the host during the run) must not be lost.
-    ProtectedPrefs::SetInt("Coins", ProtectedPrefs::GetInt("Coins") + coin);
+    // write to "Coins" in between (a reward paid by the host during the run, another process on
+    // the same data) must not be lost. The total stays within the 32-bit range.
+    ProtectedPrefs::AddInt("Coins", coin, 0);
     SetText(goCoin, std::to_string(coin));
     SetText(goScore, ScoreText(dist, 1));
-    if (dist > ProtectedPrefs::GetFloat("HighScore")) ProtectedPrefs::SetFloat("HighScore", dist);
+    ProtectedPrefs::MaxFloat("HighScore", dist, 0.0f);
     SetText(goBScore, ScoreText(ProtectedPrefs::HasKey("HighScore") ? ProtectedPrefs::GetFloat("HighScore") : dist, 1));
     co_await engine::NextFrame{};
 }

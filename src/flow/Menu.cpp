@@ -118,10 +118,10 @@ void Menu::Shop() {
 }
 
 void Menu::LifesBuy() {
-    if (ProtectedPrefs::GetInt("Coins") < kLifePrice) return;
-    ProtectedPrefs::SetInt("Potatos", ProtectedPrefs::GetInt("Potatos") + 1);
-    // Read again at the moment of the change, so no coin written in between is lost.
-    ProtectedPrefs::SetInt("Coins", ProtectedPrefs::GetInt("Coins") - kLifePrice);
+    // Paid from the total as stored at the moment of the purchase, so no coin written in between
+    // (by this process or another) is lost.
+    if (!ProtectedPrefs::TakeInt("Coins", kLifePrice, 0)) return;
+    ProtectedPrefs::AddInt("Potatos", 1, 0);
 }
 
 void Menu::MagnetUp() {
@@ -140,9 +140,8 @@ void Menu::DoubleUp() {
 void Menu::BuyLevel(std::string_view key, std::int32_t level) {
     bool bought = false;
     for (std::size_t step = 0; step < kPrice.size() && !bought; ++step) {
-        if (ProtectedPrefs::GetInt("Coins") >= kPrice[step] && level == static_cast<std::int32_t>(step)) {
+        if (level == static_cast<std::int32_t>(step) && ProtectedPrefs::TakeInt("Coins", kPrice[step], 0)) {
             ProtectedPrefs::SetInt(key, level + 1);
-            ProtectedPrefs::SetInt("Coins", ProtectedPrefs::GetInt("Coins") - kPrice[step]);
             bought = true;
         }
     }

@@ -1,8 +1,5 @@
 #include "meta/CoinTotal.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "persistence/ProtectedPrefs.h"
 
 std::int32_t CoinTotal::Get() {
@@ -10,9 +7,9 @@ std::int32_t CoinTotal::Get() {
 }
 
 std::int32_t CoinTotal::Add(std::int32_t amount) {
-    std::int64_t sum = static_cast<std::int64_t>(Get()) + amount;
-    auto total = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-    ProtectedPrefs::SetInt("Coins", total);
-    return total;
+    return ProtectedPrefs::AddInt("Coins", amount, 0);
+}
+
+bool CoinTotal::Spend(std::int32_t price) {
+    return ProtectedPrefs::TakeInt("Coins", price, 0);
 }

@@ -232,15 +232,14 @@ void ShopMenu::BuyButton() {
     if (n == 1) {
         if (CoinTotal::Get() >= 0) {
             ProtectedPrefs::SetInt("Character1", 1);
-            ProtectedPrefs::SetInt("Coins", CoinTotal::Get());
+            CoinTotal::Add(0); // stores the total as it is on disk, never an older copy
         }
         return;
     }
     if (n < 2 || n > kCharacterCount) return;
     const Character& row = Row(n);
-    if (CoinTotal::Get() < row.price) return;
+    if (!CoinTotal::Spend(row.price)) return;
     ProtectedPrefs::SetInt(OwnedKey(n), 1);
-    CoinTotal::Add(-row.price);
 }
 
 void ShopMenu::SelectButton() {

@@ -192,6 +192,8 @@ int Run(const Request& req, std::ostream& out, std::ostream& err) {
 
     engine::SqliteSettingsStore store(dir.path, readOnly ? engine::SqliteSettingsStore::Mode::ReadOnly
                                                          : engine::SqliteSettingsStore::Mode::ReadWrite);
+    // A command may wait for a game that is writing at this moment; a frame may not.
+    store.SetWriteWait(std::chrono::milliseconds(2000));
     using State = engine::SqliteSettingsStore::State;
     switch (store.OpenState()) {
     case State::Missing:

@@ -5,6 +5,9 @@
 #include "platform/DeviceId.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
+#include <limits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -139,6 +142,60 @@ float ProtectedPrefs::GetFloat(std::string_view gameKey, float defaultValue) {
 
 float ProtectedPrefs::GetFloat(std::string_view gameKey) {
     return GetFloat(gameKey, 0.0f);
+}
+
+std::optional<std::string> ProtectedPrefs::ModifyString(std::string_view gameKey, TextChange change) {
+    char name[PrefsCodec::kNameLength];
+    Name(gameKey, name);
+    // The store may keep the change and run it again later (a locked file), so it owns a copy.
+    std::optional<std::string> stored = engine::SettingsStore::Current().Modify(
+        AsView(name), [change = std::move(change)](const std::string* current) -> std::optional<std::string> {
+            std::string text;
+            const bool readable = current != nullptr && Codec().Decrypt(*current, text);
+            std::optional<std::string> next = change(readable ? &text : nullptr);
+            if (!next) return std::nullopt;
+            return Codec().Encrypt(*next);
+        });
+    std::string text;
+    if (!stored || !Codec().Decrypt(*stored, text)) return std::nullopt;
+    return text;
+}
+
+std::int32_t ProtectedPrefs::AddInt(std::string_view gameKey, std::int32_t delta, std::int32_t defaultValue) {
+    const std::optional<std::string> text = ModifyString(
+        gameKey, [delta, defaultValue](const std::string* current) -> std::optional<std::string> {
+            const std::int32_t now =
+                current ? PrefsText::ParseInt(*current).value_or(defaultValue) : defaultValue;
+            const std::int64_t sum = static_cast<std::int64_t>(now) + delta;
+            return PrefsText::FormatInt(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+                sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
+        });
+    return text ? PrefsText::ParseInt(*text).value_or(defaultValue) : defaultValue;
+}
+
+bool ProtectedPrefs::TakeInt(std::string_view gameKey, std::int32_t amount, std::int32_t defaultValue) {
+    // The outcome of the change's latest run, the one whose result reads now see.
+    auto taken = std::make_shared<bool>(false);
+    ModifyString(
+        gameKey, [amount, defaultValue, taken](const std::string* current) -> std::optional<std::string> {
+            const std::int32_t now =
+                current ? PrefsText::ParseInt(*current).value_or(defaultValue) : defaultValue;
+            *taken = now >= amount;
+            if (!*taken) return std::nullopt;
+            return PrefsText::FormatInt(static_cast<std::int32_t>(static_cast<std::int64_t>(now) - amount));
+        });
+    return *taken;
+}
+
+float ProtectedPrefs::MaxFloat(std::string_view gameKey, float value, float defaultValue) {
+    const std::optional<std::string> text = ModifyString(
+        gameKey, [value, defaultValue](const std::string* current) -> std::optional<std::string> {
+            const float now = current ? PrefsText::ParseFloat(*current).value_or(defaultValue) : defaultValue;
+            if (!(value > now)) return std::nullopt;
+            return PrefsText::FormatFloat(value);
+        });
+    const float stored = text ? PrefsText::ParseFloat(*text).value_or(defaultValue) : defaultValue;
+    return std::max(stored, value);
 }
 
 bool ProtectedPrefs::HasKey(std::string_view gameKey) {

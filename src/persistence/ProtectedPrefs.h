@@ -7,6 +7,7 @@
 #include "persistence/PrefsCodec.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,24 @@ public:
     static float GetFloat(std::string_view key, float defaultValue);
     /// The float under `key`, or 0.
     static float GetFloat(std::string_view key);
+
+    /// Computes a key's new text from its current one (null when missing or undecodable); nullopt
+    /// leaves the record as it is. It may run more than once for one change, so it must depend on
+    /// its argument only.
+    using TextChange = std::function<std::optional<std::string>(const std::string* current)>;
+    /// Read-modify-write of one key against the value in the settings store at the moment of the
+    /// write (on disk, for a store shared with other processes), so that a change another process
+    /// made in between is kept. Returns the text afterwards (nullopt when missing or undecodable).
+    static std::optional<std::string> ModifyString(std::string_view key, TextChange change);
+    /// Adds `delta` to the integer under `key` (`defaultValue` while missing or undecodable),
+    /// held within the 32-bit range, in one read-modify-write; returns the stored result.
+    static std::int32_t AddInt(std::string_view key, std::int32_t delta, std::int32_t defaultValue);
+    /// Takes `amount` (not negative) from the integer under `key` when it holds at least that
+    /// much, in one read-modify-write; false, and nothing changed, when it holds less.
+    static bool TakeInt(std::string_view key, std::int32_t amount, std::int32_t defaultValue);
+    /// Stores `value` under `key` when it is greater than the float stored there (`defaultValue`
+    /// while missing or undecodable), in one read-modify-write; returns the greater of the two.
+    static float MaxFloat(std::string_view key, float value, float defaultValue);
 
     /// Whether the settings store holds the record of `key`.
     static bool HasKey(std::string_view key);

@@ -24,14 +24,10 @@
 
 namespace {
 
-// Saved counters only grow; hold them at the largest value instead of overflowing.
-std::int32_t Incremented(std::int32_t n) {
-    return n == std::numeric_limits<std::int32_t>::max() ? n : n + 1;
-}
-
-// Adds one to a saved counter, reading it at the moment of the change.
+// Adds one to a saved counter as stored at the moment of the change (another process may count
+// too); it stops at the largest value instead of overflowing.
 void IncrementCounter(std::string_view key) {
-    ProtectedPrefs::SetInt(key, Incremented(ProtectedPrefs::GetInt(key, 0)));
+    ProtectedPrefs::AddInt(key, 1, 0);
 }
 
 const glm::vec3 kCoinEffectOffset{1.2f, 4.0f, 7.0f};

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 
 namespace engine {
 
@@ -120,6 +121,9 @@ void SceneManager::Switch(std::unique_ptr<Scene> next) {
     active_.reset();
     active_ = std::move(next);
     ++activations_;
+    // A scene load is a moment when a short wait does not show: retry changes not saved yet and
+    // take in what another process saved, before the new scene's objects read the saved data.
+    SettingsStore::Current().Refresh();
     active_->Activate();
 }
 

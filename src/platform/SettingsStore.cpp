@@ -22,6 +22,15 @@ bool SettingsStore::TryGetText(std::string_view name, std::string& out) const {
     return true;
 }
 
+std::optional<std::string> SettingsStore::Modify(std::string_view name, const Modifier& modify) {
+    std::string current;
+    const bool present = TryGetText(name, current);
+    std::optional<std::string> next = modify(present ? &current : nullptr);
+    if (!next) return present ? std::optional<std::string>(std::move(current)) : std::nullopt;
+    SetText(name, *next);
+    return next;
+}
+
 SettingsStore& SettingsStore::Current() {
     return g_current ? *g_current : FallbackStore();
 }

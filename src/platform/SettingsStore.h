@@ -3,8 +3,11 @@
 // reaches it through one process-wide current store; tests install their own.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -31,6 +34,24 @@ public:
     virtual std::size_t RecordCount() const = 0;
     /// Whether the most recent write could not be made durable (its value is kept in memory only).
     virtual bool LastWriteFailed() const { return false; }
+
+    /// Computes a record's new text from its current one: receives the stored text (null when
+    /// there is no record) and returns the text to store, or nullopt to leave the record as it is.
+    /// It may be called more than once for one change (again each time a write is retried
+    /// against what another writer stored), so it must depend on its argument only.
+    using Modifier = std::function<std::optional<std::string>(const std::string* current)>;
+    /// Read-modify-write of one record as a single step against the stored value: a store shared
+    /// with other processes reads the record on disk inside its write transaction, so that no
+    /// other writer's change made since this process last looked is lost. Returns the record's
+    /// text afterwards (nullopt when there is none).
+    virtual std::optional<std::string> Modify(std::string_view name, const Modifier& modify);
+    /// Brings what reads see up to date with changes other processes made, and retries changes
+    /// that could not be written yet. Cheap when nothing changed; called at moments when a short
+    /// wait does not show (scene loads), never on every read.
+    virtual void Refresh() {}
+    /// Names of the records whose latest change is not on disk yet (empty for stores without a
+    /// disk), so that what would be lost at exit can be told.
+    virtual std::vector<std::string> UnsavedNames() const { return {}; }
 
     /// The store the game uses; an in-memory store owned by the engine when none was installed.
     static SettingsStore& Current();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "app/HeadlessRun.h"
@@ -288,6 +289,32 @@ TEST_F(HeadlessRunTest, MenuVisitsWithNowPayTheDailyGiftLadder) {
         EXPECT_EQ(saved - coins, v.gift) << v.now;
         coins = saved;
     }
+}
+
+// Regression: the report showed the coin total in memory as saved while the store was locked
+// and the change never reached the disk; the change was then dropped at exit without a word.
+TEST_F(HeadlessRunTest, ReportShowsTheSavedTotalsOnDiskAndTheExitNamesWhatWasNotSaved) {
+    app::Options first = Run(600);
+    first.scene = "menu";
+    first.now = "2026-12-29T09:00:00";
+    ASSERT_EQ(Play(first)["coins_saved"].get<int>(), 300);
+
+    // Another program holds the store's write lock through the whole second visit.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "data" / "prefs.sqlite").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    app::Options second = first;
+    second.now = "2026-12-30T09:00:00"; // the next day's gift: 900 more, kept in memory only
+    log_.Clear();
+    const nlohmann::json r = Play(second);
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(r["coins_saved"].get<int>(), 300);
+    bool named = false;
+    for (const auto& line : log_.lines())
+        named = named || (line.text.find("not saved") != std::string::npos &&
+                          line.text.find("\"Coins\"") != std::string::npos);
+    EXPECT_TRUE(named);
 }
 
 } // namespace

@@ -259,4 +259,26 @@ TEST_F(SavedIdentityTest, AFifoInPlaceOfTheIdentityDoesNotStopTheGame) {
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
 }
 
+// Regression: a second game on the same directory started without a word.
+TEST_F(SavedDataTest, ASecondGameOnTheSameDirectoryIsToldSo) {
+    const fs::path data = dir_ / "data";
+    const auto told = [this] {
+        int n = 0;
+        for (const auto& line : log_.lines())
+            n += line.text.starts_with("another Blockrun is already running") ? 1 : 0;
+        return n;
+    };
+    {
+        const app::SavedDataResult first = app::OpenSavedData(data, app::NamedDataDir::MustBeUsable);
+        ASSERT_TRUE(first.data) << first.error;
+        EXPECT_EQ(told(), 0);
+        const app::SavedDataResult second = app::OpenSavedData(data, app::NamedDataDir::MustBeUsable);
+        ASSERT_TRUE(second.data) << second.error;
+        EXPECT_EQ(told(), 1);
+    }
+    const app::SavedDataResult alone = app::OpenSavedData(data, app::NamedDataDir::MustBeUsable);
+    ASSERT_TRUE(alone.data) << alone.error;
+    EXPECT_EQ(told(), 1);
+}
+
 } // namespace

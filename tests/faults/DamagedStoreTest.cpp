@@ -12,6 +12,7 @@
 #include <nettle/base64.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <functional>
 #include <random>
 #include <regex>
@@ -93,6 +94,12 @@ TEST_P(DamagedStoreTest, OpensKeepsWhatReadsAndNeverOverwritesTheDamagedFile) {
 
 void Truncate(const fs::path& path, std::uintmax_t size) { fs::resize_file(path, size); }
 
+void PokeByte(const fs::path& path, std::streamoff offset, char value) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(offset);
+    file.put(value);
+}
+
 const StoreDamage kStoreDamage[] = {
     {"EmptyFile", [](const TempDir& d) { WriteFile(d.StoreFile(), ""); }, false},
     {"RandomBytes", [](const TempDir& d) { WriteFile(d.StoreFile(), RandomBytes(8192, 1)); }, true},
@@ -140,10 +147,108 @@ const StoreDamage kStoreDamage[] = {
      },
      false},
     {"LogWithoutItsSharedMemoryIndex", [](const TempDir& d) { SeedWithLiveLog(d.path()); }, false},
+    // One damaged header byte, behind a right magic text. Regression: the engine's refusal
+    // ("unsupported file format") or a header that opens read-only for good counted as a store
+    // that was merely unavailable, so the game never saved again and the file stayed in place.
+    {"HeaderSchemaFormatByte",
+     [](const TempDir& d) {
+         SeedClosed(d.path());
+         PokeByte(d.StoreFile(), 47, 0x7f);
+     },
+     true},
+    {"HeaderWriteVersionByte",
+     [](const TempDir& d) {
+         SeedClosed(d.path());
+         PokeByte(d.StoreFile(), 18, 0x03);
+     },
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, DamagedStoreTest, ::testing::ValuesIn(kStoreDamage),
                          [](const ::testing::TestParamInfo<StoreDamage>& p) { return std::string(p.param.name); });
+
+// Rows of the prefs table of the file, read past its index: (name, count) for every name that
+// appears more than once, and whether `name` appears at all.
+struct TableScan {
+    std::vector<std::string> duplicates;
+    bool holds = false;
+};
+
+TableScan ScanTable(const fs::path& file, const std::string& name) {
+    TableScan scan;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    // "name || ''" keeps the engine from answering through the index.
+    EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT name || '', count(*) FROM prefs NOT INDEXED GROUP BY name || ''",
+                                 -1, &s, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const std::string row = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        if (sqlite3_column_int(s, 1) > 1) scan.duplicates.push_back(row);
+        if (row == name) scan.holds = true;
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return scan;
+}
+
+// Regression: a name changed inside the index's page passes the quick check; a write then added a
+// second record of that name beside the old one, and deleting it left the old value readable.
+TEST(DamagedIndexTest, IsFoundAtOpeningMovedAsideAndWritesAndDeletesWorkAfterwards) {
+    TempDir dir;
+    faults::DeviceScope device;
+    engine::LogCapture log;
+    SeedClosed(dir.path());
+    const std::string coins = ProtectedPrefs::StoredName("Coins");
+    {
+        // Find the page of the name index and the "Coins" record's name in it.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(dir.StoreFile().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(
+                      db, "SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'prefs'",
+                      -1, &s, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const int root = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        const int pageSize = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        // With 64 short names the whole index fits its root page.
+        std::string file = ReadFile(dir.StoreFile());
+        const std::size_t page = static_cast<std::size_t>(root - 1) * static_cast<std::size_t>(pageSize);
+        const std::size_t at = file.find(coins, page);
+        ASSERT_TRUE(at != std::string::npos &&
+                    at + coins.size() <= page + static_cast<std::size_t>(pageSize));
+        // Its last digit changed: the order of the index stays, only its content is wrong.
+        char& last = file[at + coins.size() - 1];
+        last = last == '0' ? '1' : '0';
+        WriteFile(dir.StoreFile(), file);
+    }
+    const std::string before = ReadFile(dir.StoreFile());
+    {
+        SqliteSettingsStore store(dir.path());
+        engine::SettingsStoreScope scope(store);
+        EXPECT_EQ(store.OpenState(), State::Recovered) << store.Problem();
+        ASSERT_EQ(dir.MovedAside().size(), 1u);
+        EXPECT_EQ(ReadFile(dir.MovedAside()[0]), before);
+        ProtectedPrefs::SetInt("Coins", 5);
+        EXPECT_EQ(ProtectedPrefs::GetInt("Coins"), 5);
+        ProtectedPrefs::DeleteKey("Coins");
+        EXPECT_FALSE(store.LastWriteFailed());
+    }
+    const TableScan scan = ScanTable(dir.StoreFile(), coins);
+    EXPECT_TRUE(scan.duplicates.empty());
+    EXPECT_FALSE(scan.holds);
+    SqliteSettingsStore reopened(dir.path());
+    engine::SettingsStoreScope scope(reopened);
+    EXPECT_EQ(reopened.OpenState(), State::Opened) << reopened.Problem();
+    EXPECT_FALSE(ProtectedPrefs::HasKey("Coins"));
+}
 
 // Records that are damaged one by one inside a healthy store.
 class DamagedRecordsTest : public ::testing::Test {

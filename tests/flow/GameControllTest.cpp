@@ -147,6 +147,16 @@ TEST_F(GameControllTest, CoinsWrittenDuringTheRunAreNotLostWhenTheRunIsBanked) {
     EXPECT_EQ(ProtectedPrefs::GetInt("Coins"), 405);
 }
 
+// Regression: banking added in 32 bits and wrapped to a negative total near the maximum.
+TEST_F(GameControllTest, BankingTheRunHoldsTheTotalAtTheLargest32BitValue) {
+    ProtectedPrefs::SetInt("Coins", 2147483000);
+    Build();
+    GameControll::coin = 1000;
+    Controller::iDie = true;
+    Step(1);
+    EXPECT_EQ(ProtectedPrefs::GetInt("Coins"), 2147483647);
+}
+
 TEST_F(GameControllTest, DeathWithALifeOffersAReviveForTwoSecondsThenEnds) {
     ProtectedPrefs::SetInt("Potatos", 1);
     Build();
