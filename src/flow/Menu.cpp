@@ -139,13 +139,20 @@ void Menu::DoubleUp() {
 
 void Menu::BuyLevel(std::string_view key, std::int32_t level) {
     bool bought = false;
-    for (std::size_t step = 0; step < kPrice.size() && !bought; ++step) {
+    bool boughtElsewhere = false;
+    for (std::size_t step = 0; step < kPrice.size() && !bought && !boughtElsewhere; ++step) {
         if (level == static_cast<std::int32_t>(step) && ProtectedPrefs::TakeInt("Coins", kPrice[step], 0)) {
-            ProtectedPrefs::SetInt(key, level + 1);
-            bought = true;
+            // The level moves up only from the one this menu showed; when another game process
+            // on the same saved data bought it in between, the coins go back.
+            if (ProtectedPrefs::ReplaceInt(key, level, level + 1, 0)) {
+                bought = true;
+            } else {
+                ProtectedPrefs::AddInt("Coins", kPrice[step], 0);
+                boughtElsewhere = true;
+            }
         }
     }
-    if (!bought) Show(ADPlane, true);
+    if (!bought && !boughtElsewhere) Show(ADPlane, true);
     PowerUpdate();
 }
 

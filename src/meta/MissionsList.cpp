@@ -48,8 +48,8 @@ void MissionsList::Start() {
         std::int32_t count = ProtectedPrefs::GetInt(row.counterKey);
         if (count >= row.target) {
             if (label) label->text = std::string(row.rewardLabel);
-            if (ProtectedPrefs::GetInt(row.missionCode) == 0) {
-                ProtectedPrefs::SetInt(row.missionCode, 1);
+            // Paid once, whichever game process on the same saved data gets there first.
+            if (ProtectedPrefs::ReplaceInt(row.missionCode, 0, 1, 0)) {
                 // The sword's reward is the sword itself: the coin total is not touched.
                 if (row.rewardCoins != 0) CoinTotal::Add(row.rewardCoins);
             }

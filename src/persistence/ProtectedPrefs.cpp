@@ -187,6 +187,20 @@ bool ProtectedPrefs::TakeInt(std::string_view gameKey, std::int32_t amount, std:
     return *taken;
 }
 
+bool ProtectedPrefs::ReplaceInt(std::string_view gameKey, std::int32_t expected, std::int32_t value,
+                                std::int32_t defaultValue) {
+    auto replaced = std::make_shared<bool>(false);
+    ModifyString(gameKey,
+                 [expected, value, defaultValue, replaced](const std::string* current) -> std::optional<std::string> {
+                     const std::int32_t now =
+                         current ? PrefsText::ParseInt(*current).value_or(defaultValue) : defaultValue;
+                     *replaced = now == expected;
+                     if (!*replaced) return std::nullopt;
+                     return PrefsText::FormatInt(value);
+                 });
+    return *replaced;
+}
+
 float ProtectedPrefs::MaxFloat(std::string_view gameKey, float value, float defaultValue) {
     const std::optional<std::string> text = ModifyString(
         gameKey, [value, defaultValue](const std::string* current) -> std::optional<std::string> {

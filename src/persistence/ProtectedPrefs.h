@@ -49,6 +49,11 @@ public:
     /// Takes `amount` (not negative) from the integer under `key` when it holds at least that
     /// much, in one read-modify-write; false, and nothing changed, when it holds less.
     static bool TakeInt(std::string_view key, std::int32_t amount, std::int32_t defaultValue);
+    /// Stores `value` under `key` when the integer stored there (`defaultValue` while missing or
+    /// undecodable) is `expected`, in one read-modify-write; false, and nothing changed, when it is
+    /// anything else (another process got there first).
+    static bool ReplaceInt(std::string_view key, std::int32_t expected, std::int32_t value,
+                           std::int32_t defaultValue);
     /// Stores `value` under `key` when it is greater than the float stored there (`defaultValue`
     /// while missing or undecodable), in one read-modify-write; returns the greater of the two.
     static float MaxFloat(std::string_view key, float value, float defaultValue);

@@ -91,6 +91,9 @@ const SecondWriterCase kSecondWriterCases[] = {
     {"CoinsSpent", [] { EXPECT_TRUE(CoinTotal::Spend(900)); }, "Coins", 100.0f},
     // A pickup counted.
     {"CounterIncremented", [] { ProtectedPrefs::AddInt("Pigs", 1, 0); }, "Pigs", 11.0f},
+    // A mission paid or a level bought from the value this process saw, which the other moved on.
+    {"ReplacedOnlyFromTheValueOnDisk", [] { EXPECT_FALSE(ProtectedPrefs::ReplaceInt("Pigs", 2, 3, 0)); }, "Pigs",
+     10.0f},
     // A run that beat the best score this process saw but not the one on disk.
     {"BestScoreNotLowered", [] { ProtectedPrefs::MaxFloat("HighScore", 2000.0f, 0.0f); }, "HighScore",
      5000.0f},

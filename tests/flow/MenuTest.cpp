@@ -166,6 +166,24 @@ TEST_F(MenuTest, PurchasesTakeThePriceFromTheTotalSavedAtThatMoment) {
     EXPECT_EQ(Coins(), 2000);
 }
 
+TEST_F(MenuTest, ALevelBoughtMeanwhileBySomeoneElseIsNotPaidForTwice) {
+    // Another game on the same saved data buys the first magnet level after this menu showed 0.
+    ProtectedPrefs::SetInt("Coins", 5000);
+    Menu& m = Build();
+    Step();
+    ASSERT_EQ(m.magLevel, 0);
+    ProtectedPrefs::SetInt("m_LvL", 1);
+    m.MagnetUp();
+    EXPECT_EQ(ProtectedPrefs::GetInt("m_LvL"), 1);
+    EXPECT_EQ(Coins(), 5000);
+    EXPECT_FALSE(m.ADPlane->activeSelf());
+    // The menu now shows the level bought elsewhere, and the next press buys the one after it.
+    EXPECT_EQ(m.magLevel, 1);
+    m.MagnetUp();
+    EXPECT_EQ(ProtectedPrefs::GetInt("m_LvL"), 2);
+    EXPECT_EQ(Coins(), 2000);
+}
+
 TEST_F(MenuTest, CoinLabelFollowsTheTotalOnlyWhileTheStoreIsOpenOrAfterShop) {
     ProtectedPrefs::SetInt("Coins", 4000);
     Menu& m = Build();
