@@ -8,8 +8,8 @@ packages=(
   libgles-dev libegl-dev libgl1-mesa-dri
   libglm-dev libstb-dev nettle-dev libsqlite3-dev libicu-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev googletest locales
+  clang-14 libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-apps
 )
