@@ -1,5 +1,7 @@
 #include "platform/CommandLine.h"
 
+#include "platform/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -21,13 +23,10 @@ std::optional<std::int64_t> CommandLine::ParseWhole(std::string_view text, std::
 }
 
 std::optional<double> CommandLine::ParseDecimal(std::string_view text, double min, double max) {
-    double value = 0.0;
-    // General format reads neither hex digits nor a "0x" prefix; "inf" and "nan" fail the range.
-    const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        value < min || value > max)
-        return std::nullopt;
+    // Decimal or exponent form only: neither hex digits nor a "0x" prefix; "inf" and "nan" fail
+    // the range. (Not std::from_chars: some standard libraries have none for floating point.)
+    const std::optional<double> value = NumberText::ParseDouble(text);
+    if (!value || !std::isfinite(*value) || *value < min || *value > max) return std::nullopt;
     return value;
 }
 
