@@ -100,7 +100,6 @@ fi
 
 if [ "$step" = all ] || [ "$step" = determinism ]; then
   t=$SECONDS
-  enable_binfmt
   # The arm64 program runs through qemu; SDL catches SIGTERM, so a hung run is ended with KILL.
   DET_SECONDS=${ARM64_DET_SECONDS:-60} \
     DET_RUNNER_B="timeout -s KILL 1800 qemu-aarch64-static" \
