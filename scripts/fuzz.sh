@@ -33,7 +33,7 @@ declare -A libs=(
 declare -A jobs=([prefs_decode]=3 [prefs_text]=1 [local_date]=8 [input_script]=3)
 names=(${FUZZ_ONLY:-prefs_decode prefs_text local_date input_script})
 
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -Isrc
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -Isrc
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Wall -Wextra -Wshadow -Werror)
 builds=()
