@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # ARM64 (aarch64) cross build on an x86-64 Debian 12 machine: installs the cross compiler, the
-# arm64 libraries and qemu, builds with the "arm64" preset, runs the whole test suite under
-# qemu-aarch64-static, then plays the determinism seeds on build/default and build/arm64 and
-# compares their reports, state hashes included.
+# arm64 libraries and qemu, builds with the "arm64" preset, runs the test suite under
+# qemu-aarch64-static (all but two executables, named at the test step below), then plays the
+# determinism seeds on build/default and build/arm64 and compares their reports, state hashes
+# included.
 #
 # Usage: scripts/cross-arm64.sh [all|install|build|test|determinism]     (default: all)
 #   install      the packages below, when any is missing (needs root or sudo)
 #   build        configure and build build/arm64
-#   test         ctest --preset arm64 (every test executable through qemu)
+#   test         ctest --preset arm64, each test executable through qemu
 #   determinism  scripts/determinism.sh build/default build/arm64 (build/default must be built)
 # ARM64_DET_SECONDS sets the seconds each determinism seed plays (default 60: under emulation a
 # played second costs several seconds, and 60 s already covers 60 state hashes per seed).
@@ -94,7 +95,15 @@ fi
 if [ "$step" = all ] || [ "$step" = test ]; then
   t=$SECONDS
   enable_binfmt
-  ctest --preset arm64
+  # Left out under emulation, by their ctest labels:
+  #   long_render  run_view_tests draws thousands of frames through Mesa's software rasteriser,
+  #                which qemu runs some tens of times slower: one of its four seeds alone took
+  #                about 8 minutes on 15 cores, so the test meets its time-out long before the end.
+  #   wall_clock   window_walk_tests drives a real window with fixed waits for each panel and
+  #                checks the longest frame time, both set for a native program; under qemu the
+  #                window answers too late and the walk fails at its first panel.
+  # Every other test executable runs, the offscreen render and screen tests included.
+  ctest --preset arm64 --label-exclude '^(long_render|wall_clock)$'
   took test "$t"
 fi
 
