@@ -10,8 +10,6 @@
 #   build        configure and build build/arm64
 #   test         ctest --preset arm64, each test executable through qemu
 #   determinism  scripts/determinism.sh build/default build/arm64 (build/default must be built)
-# ARM64_DET_SECONDS sets the seconds each determinism seed plays (default 60: under emulation a
-# played second costs several seconds, and 60 s already covers 60 state hashes per seed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 step=${1:-all}
@@ -99,9 +97,10 @@ if [ "$step" = all ] || [ "$step" = test ]; then
   #   long_render  run_view_tests draws thousands of frames through Mesa's software rasteriser,
   #                which qemu runs some tens of times slower: one of its four seeds alone took
   #                about 8 minutes on 15 cores, so the test meets its time-out long before the end.
-  #   wall_clock   window_walk_tests drives a real window with fixed waits for each panel and
-  #                checks the longest frame time, both set for a native program; under qemu the
-  #                window answers too late and the walk fails at its first panel.
+  #   wall_clock   window_walk_tests drives a real window on Xvfb with fixed waits of 200-300 ms
+  #                for each panel and wants more than 10 frames a second; under qemu the window
+  #                drew 5 to 7 a second (median frame 120-180 ms), so panels were captured
+  #                before they opened and the frame counts fell short.
   # Every other test executable runs, the offscreen render and screen tests included.
   ctest --preset arm64 --label-exclude '^(long_render|wall_clock)$'
   took test "$t"
@@ -110,8 +109,7 @@ fi
 if [ "$step" = all ] || [ "$step" = determinism ]; then
   t=$SECONDS
   # The arm64 program runs through qemu; SDL catches SIGTERM, so a hung run is ended with KILL.
-  DET_SECONDS=${ARM64_DET_SECONDS:-60} \
-    DET_RUNNER_B="timeout -s KILL 1800 qemu-aarch64-static" \
-    scripts/determinism.sh build/default build/arm64
+  # A headless 120 s run takes 3 to 4 s under qemu, so the seeds play as long as natively.
+  DET_RUNNER_B="timeout -s KILL 600 qemu-aarch64-static" scripts/determinism.sh build/default build/arm64
   took determinism "$t"
 fi

@@ -4,7 +4,7 @@
 # Plays seeds 1..5 for 120 s each with the autoplay bot, twice per build, on fresh saved data.
 # Usage: scripts/determinism.sh BUILD_A BUILD_B      (build directories; JOBS=N runs at once)
 # DET_RUNNER_A / DET_RUNNER_B: an optional command that runs BUILD_A's / BUILD_B's program, as
-# "timeout -s KILL 1800 qemu-aarch64-static" for a cross-built one (split on spaces).
+# "timeout -s KILL 600 qemu-aarch64-static" for a cross-built one (split on spaces).
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: scripts/determinism.sh BUILD_A BUILD_B" >&2; exit 2; }
 builds=("$1" "$2")
