@@ -18,9 +18,9 @@ mkdir -p "$out"
 
 declare -A sources=(
     [prefs_decode]="src/persistence/PrefsCodec.cpp"
-    [prefs_text]="src/persistence/PrefsText.cpp"
+    [prefs_text]="src/persistence/PrefsText.cpp src/platform/NumberText.cpp"
     [local_date]="src/platform/LocalDate.cpp"
-    [input_script]="src/platform/Input.cpp"
+    [input_script]="src/platform/Input.cpp src/platform/NumberText.cpp"
 )
 declare -A libs=(
     [prefs_decode]="-lnettle -licuuc"
@@ -53,7 +53,7 @@ for pid in "${builds[@]}"; do
 done
 [ "$mode" = build ] && exit 0
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 run() { # name, libFuzzer options...

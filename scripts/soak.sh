@@ -15,7 +15,7 @@ log="${SOAK_LOG:-$work/soak.log}"
 
 start=$(date +%s)
 status=0
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   "$bin" --headless --scene main --seconds "$seconds" --seed "$seed" --autoplay --soak \
     --data-dir "$work/data" --report "$work/report.json" >"$log" 2>&1 || status=$?

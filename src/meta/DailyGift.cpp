@@ -139,10 +139,10 @@ void DailyGift::Awake() {
     };
     using namespace std::chrono;
     year_month_day today = engine::Clock::DateOf(Today());
-    year_month_day last = engine::Clock::DateOf(LastGiftDateTime);
-    if (year_month_day{sys_days{today} - days{1}} == last) {
+    year_month_day lastGift = engine::Clock::DateOf(LastGiftDateTime);
+    if (year_month_day{sys_days{today} - days{1}} == lastGift) {
         // The last gift was yesterday: the ladder goes on.
-    } else if (today == last) {
+    } else if (today == lastGift) {
         CanUserGetGift = false;
         return;
     } else {

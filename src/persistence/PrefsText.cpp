@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/NumberText.h"
+
 namespace {
 
 // The blanks a saved number may carry around it: space and the ASCII control blanks.
@@ -15,7 +17,7 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-// std::from_chars takes "-" but not "+": drop one "+" unless another sign follows.
+// The number parsers take "-" but not "+": drop one "+" unless another sign follows.
 bool DropPlus(std::string_view& text) {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -58,9 +60,5 @@ std::string PrefsText::FormatFloat(float value) {
 std::optional<float> PrefsText::ParseFloat(std::string_view text) {
     text = TrimBlanks(text);
     if (!DropPlus(text)) return std::nullopt;
-    float value = 0.0f;
-    const auto result =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
+    return engine::NumberText::ParseFloat(text);
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
+
+#include "platform/NumberText.h"
 
 namespace engine {
 
@@ -96,12 +99,11 @@ void ScriptedInput::Poll(InputState& state, std::int64_t frame) {
 
 namespace {
 bool ParseNumber(std::string_view token, double& out) {
-    if (token.empty()) return false;
-    const char* first = token.data();
-    const char* last = token.data() + token.size();
-    if (*first == '+') ++first;
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    return ec == std::errc() && ptr == last && std::isfinite(out);
+    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+    const std::optional<double> value = NumberText::ParseDouble(token);
+    if (!value || !std::isfinite(*value)) return false;
+    out = *value;
+    return true;
 }
 } // namespace
 

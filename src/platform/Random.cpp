@@ -40,7 +40,12 @@ float Random::Value() { return static_cast<float>(Next() >> 8) * (1.0f / 1677721
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {
-        glm::vec3 p(Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f, Value() * 2.0f - 1.0f);
+        // One draw per statement: the order of a call's arguments is left open by the language
+        // and compilers differ. z, y, x is the order the recorded games were played with.
+        const float z = Value() * 2.0f - 1.0f;
+        const float y = Value() * 2.0f - 1.0f;
+        const float x = Value() * 2.0f - 1.0f;
+        const glm::vec3 p(x, y, z);
         if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
     }
 }

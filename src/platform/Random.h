@@ -17,7 +17,8 @@ public:
     static int Range(int a, int b);
     /// A uniform float in [0, 1).
     static float Value();
-    /// A point uniformly distributed inside the unit ball.
+    /// A point uniformly distributed inside the unit ball: three draws of Value() for z, y and x
+    /// in that order, again until the point lies inside.
     static glm::vec3 InsideUnitSphere();
     /// The generator's state, for determinism hashes.
     static std::uint64_t State();

@@ -24,7 +24,12 @@ public:
     void OnDestroy() override { ++counts->destroy; }
 };
 
-class SceneTest : public testing_support::EngineFixture {};
+class SceneTest : public testing_support::EngineFixture {
+protected:
+    // A member, not a local of the test body: the fixture's TearDown unloads the scene after the
+    // body has returned, and the behaviours still alive then count their OnDestroy here.
+    Counts counts;
+};
 
 TEST_F(SceneTest, FindsByTagAndNameAmongActiveObjectsInCreationOrder) {
     Scene& scene = LoadScene([](Scene& s) {
@@ -65,7 +70,6 @@ TEST_F(SceneTest, HandlesOfDestroyedObjectsResolveToNothingEvenWhenTheSlotIsReus
 }
 
 TEST_F(SceneTest, DestroyAfterADelayWaitsForGameTimeAndTakesChildren) {
-    Counts counts;
     Scene& scene = LoadScene([](Scene&) {});
     GameObject& root = scene.CreateObject("effect");
     GameObject& child = scene.CreateObject("spark", &root.transform());
@@ -86,8 +90,7 @@ TEST_F(SceneTest, DestroyAfterADelayWaitsForGameTimeAndTakesChildren) {
 }
 
 TEST_F(SceneTest, TemplatesBuildFreshCopiesWithReferencesIntoTheCopy) {
-    Counts counts;
-    Prefab block("Block", [&counts](Scene& s) -> GameObject& {
+    Prefab block("Block", [this](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject("Block");
         GameObject& coin = s.CreateObject("Coin", &root.transform());
         coin.transform().SetLocalPosition({0, 1, 2});
@@ -116,7 +119,6 @@ TEST_F(SceneTest, TemplatesBuildFreshCopiesWithReferencesIntoTheCopy) {
 }
 
 TEST_F(SceneTest, InactiveObjectsGetNoEntriesUntilFirstActivated) {
-    Counts counts;
     ObjectId panelId, buttonId;
     Scene& scene = LoadScene([&](Scene& s) {
         GameObject& panel = s.CreateObject("panel");
@@ -159,8 +161,7 @@ TEST_F(SceneTest, ObjectsMadeDuringAFrameStartOnTheNext) {
             scene().CreateObject("late").AddComponent<Counter>().counts = counts;
         }
     };
-    Counts counts;
-    LoadScene([&counts](Scene& s) { s.CreateObject("spawner").AddComponent<Spawner>().counts = &counts; });
+    LoadScene([this](Scene& s) { s.CreateObject("spawner").AddComponent<Spawner>().counts = &counts; });
     Step(1);
     EXPECT_EQ(counts.awake, 0);
     EXPECT_EQ(counts.update, 0);
@@ -171,8 +172,7 @@ TEST_F(SceneTest, ObjectsMadeDuringAFrameStartOnTheNext) {
 }
 
 TEST_F(SceneTest, UnloadingTheSceneEndsEveryBehaviour) {
-    Counts counts;
-    LoadScene([&counts](Scene& s) {
+    LoadScene([this](Scene& s) {
         for (int i = 0; i < 3; ++i) s.CreateObject("o").AddComponent<Counter>().counts = &counts;
     });
     Step(1);
