@@ -3,9 +3,13 @@
 # 60 frames), across two runs of one build and across two builds (say default and asan).
 # Plays seeds 1..5 for 120 s each with the autoplay bot, twice per build, on fresh saved data.
 # Usage: scripts/determinism.sh BUILD_A BUILD_B      (build directories; JOBS=N runs at once)
+# DET_RUNNER_A / DET_RUNNER_B: an optional command that runs BUILD_A's / BUILD_B's program, as
+# "timeout -s KILL 600 qemu-aarch64-static" for a cross-built one (split on spaces).
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: scripts/determinism.sh BUILD_A BUILD_B" >&2; exit 2; }
 builds=("$1" "$2")
+read -r -a runner_0 <<<"${DET_RUNNER_A:-}"
+read -r -a runner_1 <<<"${DET_RUNNER_B:-}"
 seconds=${DET_SECONDS:-120}
 seeds=(1 2 3 4 5)
 jobs=${JOBS:-5}
@@ -20,7 +24,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # One run: build index, seed, pass.
 play() {
   local b=$1 seed=$2 pass=$3 name="$work/b$1-s$2-p$3"
-  if ! "${builds[$b]}/src/app/blockrun" --headless --scene main --seconds "$seconds" --seed "$seed" --autoplay \
+  local -n runner="runner_$b"
+  if ! "${runner[@]}" "${builds[$b]}/src/app/blockrun" --headless --scene main --seconds "$seconds" --seed "$seed" --autoplay \
        --data-dir "$name.data" --report "$name.json" >"$name.log" 2>&1; then
     echo "determinism: ${builds[$b]} seed $seed run $pass failed:" >&2
     tail -n 20 "$name.log" >&2

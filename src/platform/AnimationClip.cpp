@@ -6,6 +6,7 @@
 
 #include <glm/common.hpp>
 
+#include "platform/DetMath.h"
 
 namespace engine {
 
@@ -109,7 +110,7 @@ glm::quat AnimationClip::Evaluate(const std::vector<QuatKey>& keys, float time) 
     float t = 0.0f;
     Bracket(keys, time, lo, hi, t);
     if (lo == hi) return keys[lo].value;
-    return glm::normalize(glm::slerp(keys[lo].value, keys[hi].value, t)); // takes the short way
+    return glm::normalize(DetMath::Slerp(keys[lo].value, keys[hi].value, t)); // takes the short way
 }
 
 } // namespace engine

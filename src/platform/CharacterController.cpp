@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/DetMath.h"
 #include "platform/GameObject.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Scene.h"
@@ -51,7 +52,7 @@ CollisionFlags CharacterController::Move(const glm::vec3& displacement) {
 
     SlideSettings settings;
     settings.skinWidth = skinWidth_;
-    settings.minGroundNormalY = std::cos(glm::radians(slopeLimit_));
+    settings.minGroundNormalY = DetMath::Cos(glm::radians(slopeLimit_));
     SlideResult r = CollideAndSlide(start, displacement, solids_, settings);
 
     glm::vec3 delta = r.center - start.center;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Collider.h"
+#include "platform/DetMath.h"
 #include "platform/GameObject.h"
 
 namespace engine {
@@ -88,7 +89,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
 }
 
 void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
-    glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    glm::quat delta = DetMath::AngleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self) {
         SetLocalRotation(localRotation_ * delta);
     } else {
@@ -152,9 +153,9 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {
-    glm::quat qx = glm::angleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
+    glm::quat qx = DetMath::AngleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
+    glm::quat qy = DetMath::AngleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0));
+    glm::quat qz = DetMath::AngleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 
@@ -178,13 +179,13 @@ glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
     sinX = std::clamp(sinX, -1.0f, 1.0f);
     float x, y, z;
     if (std::fabs(sinX) < 0.99999f) {
-        x = std::asin(sinX);
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = DetMath::Asin(sinX);
+        y = DetMath::Atan2(m[2][0], m[2][2]);
+        z = DetMath::Atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: put the whole turn about the vertical axis.
         x = sinX > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = DetMath::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};

@@ -16,6 +16,7 @@
 #include "platform/AnimationClip.h"
 #include "platform/CharacterController.h"
 #include "platform/Collider.h"
+#include "platform/DetMath.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
@@ -216,7 +217,8 @@ engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std:
         GameObject& root = s.CreateObject(name);
         for (int i = 0; i < 3; ++i) {
             const float a = static_cast<float>(i) * 2.1f;
-            MeshObject(s, "Spark", &root.transform(), {std::cos(a) * 0.4f, std::sin(a) * 0.4f, 0.0f},
+            MeshObject(s, "Spark", &root.transform(),
+                       {engine::DetMath::Cos(a) * 0.4f, engine::DetMath::Sin(a) * 0.4f, 0.0f},
                        content::SparkleMesh(color), m);
         }
         root.AddComponent<FX_Die>().rotation = {0.0f, 0.0f, 540.0f};
