@@ -6,18 +6,21 @@
 #include <glm/vec4.hpp>
 
 #include "content/SkinArt.h"
+#include "content/VoxelMesher.h"
 
 namespace content {
 
 namespace {
 
-// Appends boxes given by centre and size, all reading one texture rectangle.
+// Collects boxes given by centre and size, all reading one texture rectangle; the mesh keeps
+// only their outside.
 struct Voxels {
-    engine::Mesh mesh;
+    VoxelMesher mesher;
     engine::UvRect uv;
     void Box(const glm::vec3& centre, const glm::vec3& size, const glm::vec4& colour) {
-        mesh.AddBox(centre - size * 0.5f, centre + size * 0.5f, colour, uv);
+        mesher.AddBox(centre - size * 0.5f, centre + size * 0.5f, colour, uv);
     }
+    engine::Mesh Mesh() const { return mesher.Build(); }
 };
 
 constexpr glm::vec4 kWood{0.55f, 0.36f, 0.18f, 1.0f};
@@ -33,7 +36,7 @@ engine::Mesh Crook() {
     v.Box({0.0f, 0.67f, 0.07f}, {0.05f, 0.05f, 0.19f}, kWood);      // over the top
     v.Box({0.0f, 0.58f, 0.17f}, {0.05f, 0.14f, 0.05f}, kWood);      // down the front
     v.Box({0.0f, 0.5f, 0.14f}, {0.05f, 0.04f, 0.05f}, kDarkWood);   // the hook's tip curls in
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Cap() {
@@ -44,7 +47,7 @@ engine::Mesh Cap() {
     v.Box({0.0f, 0.065f, -0.02f}, {0.34f, 0.03f, 0.32f}, tweed * glm::vec4(0.9f, 0.9f, 0.9f, 1.0f));
     v.Box({0.0f, -0.02f, 0.26f}, {0.36f, 0.03f, 0.14f}, band); // peak
     v.Box({0.0f, 0.09f, -0.02f}, {0.06f, 0.03f, 0.06f}, band); // button
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Glasses() {
@@ -59,7 +62,7 @@ engine::Mesh Glasses() {
         v.Box({sx > 0.0f ? 0.19f : -0.19f, 0.03f, -0.1f}, {0.02f, 0.02f, 0.21f}, kRim); // temples
     }
     v.Box({0.0f, 0.02f, 0.0f}, {0.06f, 0.02f, 0.02f}, kRim); // bridge
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Hair() {
@@ -76,7 +79,7 @@ engine::Mesh Hair() {
         v.Box({x, (i % 2) ? -0.34f : -0.36f, -0.205f}, {0.08f, (i % 2) ? 0.06f : 0.1f, 0.055f}, shade);
     }
     for (float sx : {-0.2f, 0.2f}) v.Box({sx, -0.26f, 0.0f}, {0.05f, 0.1f, 0.12f}, shade);
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Sword() {
@@ -87,7 +90,7 @@ engine::Mesh Sword() {
     v.Box({0.0f, 0.19f, 0.0f}, {0.26f, 0.05f, 0.05f}, kGoldTone);               // guard
     v.Box({0.0f, 0.29f, 0.0f}, {0.05f, 0.15f, 0.05f}, {0.35f, 0.2f, 0.1f, 1}); // grip
     v.Box({0.0f, 0.39f, 0.0f}, {0.08f, 0.06f, 0.06f}, kGoldTone);               // pommel
-    return v.mesh;
+    return v.Mesh();
 }
 
 } // namespace

@@ -8,18 +8,21 @@
 #include <tuple>
 
 #include "content/SkinArt.h"
+#include "content/VoxelMesher.h"
 
 namespace content {
 
 namespace {
 
-// Appends boxes given by centre and size. The texture coordinates read a skin's white patch, so
-// a model that ends up drawn with a skin still shows its own colours.
+// Collects boxes given by centre and size; the mesh keeps only their outside. The texture
+// coordinates read a skin's white patch, so a model that ends up drawn with a skin still shows
+// its own colours.
 struct Voxels {
-    engine::Mesh mesh;
+    VoxelMesher mesher;
     void Box(const glm::vec3& centre, const glm::vec3& size, const glm::vec4& colour) {
-        mesh.AddBox(centre - size * 0.5f, centre + size * 0.5f, colour, SkinPlainUv());
+        mesher.AddBox(centre - size * 0.5f, centre + size * 0.5f, colour, SkinPlainUv());
     }
+    engine::Mesh Mesh() const { return mesher.Build(); }
 };
 
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -43,7 +46,7 @@ engine::Mesh Death() {
         const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 5.0f;
         Star(v, {std::cos(a) * 0.45f, (i % 2) ? 0.06f : -0.04f, std::sin(a) * 0.45f}, 0.2f, kYellow);
     }
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Shield() {
@@ -71,7 +74,7 @@ engine::Mesh Shield() {
         }
     }
     v.Box({0.0f, radius.y, 0.0f}, glm::vec3(0.1f), kWhite);
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Magnet() {
@@ -85,7 +88,7 @@ engine::Mesh Magnet() {
         v.Box({s * 0.2f, 0.3f, 0.0f}, {0.08f, 0.02f, d + 0.01f}, kWhite);
     }
     v.Box({0.0f, -0.2f, 0.0f}, {0.18f, 0.03f, d + 0.01f}, {1.0f, 0.5f, 0.5f, 1.0f}); // highlight
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Boot() {
@@ -102,7 +105,7 @@ engine::Mesh Boot() {
             v.Box({s * 0.13f, 0.06f + 0.05f * fi, -0.06f - 0.04f * fi}, {0.02f, 0.045f, 0.18f - 0.03f * fi}, kWhite);
         }
     }
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Jetpack() {
@@ -118,7 +121,7 @@ engine::Mesh Jetpack() {
         v.Box({x, -0.4f, 0.0f}, {0.07f, 0.11f, 0.07f}, orange);
         v.Box({x, -0.49f, 0.0f}, {0.04f, 0.08f, 0.04f}, kRed);
     }
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Plane() {
@@ -136,7 +139,7 @@ engine::Mesh Plane() {
     v.Box({0.0f, -0.08f, -1.0f}, {1.0f, 0.05f, 0.3f}, body);         // tailplane
     v.Box({0.0f, 0.2f, -1.0f}, {0.06f, 0.45f, 0.3f}, stripe);        // fin
     v.Box({0.0f, -0.16f, -0.1f}, {0.52f, 0.05f, 2.0f}, stripe);      // side stripe
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Sparkle(const glm::vec4& colour) {
@@ -146,7 +149,7 @@ engine::Mesh Sparkle(const glm::vec4& colour) {
     v.Box(glm::vec3(0.0f), {0.08f, 0.08f, 0.2f}, colour);
     v.Box(glm::vec3(0.0f), {0.2f, 0.2f, 0.1f}, (colour + kWhite) * 0.5f); // a paler halo round the core
     v.Box(glm::vec3(0.0f), glm::vec3(0.13f), kWhite);
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh Chaser() {
@@ -170,7 +173,7 @@ engine::Mesh Chaser() {
     v.Box({0.0f, 0.06f, 0.305f}, {0.16f, 0.04f, 0.02f}, kDark); // mouth
     for (float x : {-0.04f, 0.04f}) v.Box({x, 0.07f, 0.31f}, {0.03f, 0.03f, 0.02f}, kWhite);
     v.Box({0.0f, 0.31f, 0.1f}, {0.28f, 0.04f, 0.22f}, {0.2f, 0.25f, 0.15f, 1.0f}); // matted hair
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh MammothBody() {
@@ -192,7 +195,7 @@ engine::Mesh MammothBody() {
     }
     v.Box({0.0f, 0.35f, 1.25f}, {0.95f, 0.95f, 0.7f}, fur);    // head
     v.Box({0.0f, -0.1f, -1.25f}, {0.12f, 0.45f, 0.12f}, dark); // tail
-    return v.mesh;
+    return v.Mesh();
 }
 
 engine::Mesh MammothTrunk() {
@@ -203,7 +206,7 @@ engine::Mesh MammothTrunk() {
     v.Box({0.0f, -0.72f, 0.08f}, {0.25f, 0.32f, 0.25f}, fur);
     v.Box({0.0f, -0.98f, 0.14f}, {0.21f, 0.26f, 0.21f}, dark);
     v.Box({0.0f, -1.12f, 0.26f}, {0.19f, 0.12f, 0.24f}, fur);
-    return v.mesh;
+    return v.Mesh();
 }
 
 std::shared_ptr<const engine::Mesh> Once(int slot, engine::Mesh (*make)()) {

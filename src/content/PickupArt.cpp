@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/VoxelMesher.h"
 #include "platform/Log.h"
 
 namespace content {
@@ -706,8 +707,7 @@ std::shared_ptr<const engine::Mesh> BuildMesh(const Drawing& d) {
                 std::min(dist, d.depthCap) + (relief ? 1 : 0);
         }
     }
-    auto mesh = std::make_shared<engine::Mesh>();
-    if (maxCol < 0) return mesh;
+    if (maxCol < 0) return std::make_shared<engine::Mesh>();
 
     // Centre the drawn part on the origin; rows grow downwards, y upwards.
     const float v = d.across / static_cast<float>(kN);
@@ -715,7 +715,8 @@ std::shared_ptr<const engine::Mesh> BuildMesh(const Drawing& d) {
     const float cy = static_cast<float>(minRow + maxRow + 1) * 0.5f;
 
     // Greedy merge: grow each box right, then down, over pixels of the same colour and depth,
-    // so a model stays a few dozen boxes.
+    // so a model stays a few dozen boxes. The mesher keeps only their outside.
+    VoxelMesher voxels;
     std::array<std::array<bool, kN>, kN> used{};
     auto same = [&](int c, int r, char colour, int h) {
         return Filled(d, c, r) && !used[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] &&
@@ -742,12 +743,12 @@ std::shared_ptr<const engine::Mesh> BuildMesh(const Drawing& d) {
                 for (int cc = c; cc <= c1; ++cc)
                     used[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)] = true;
             const float depth = static_cast<float>(h) * v;
-            mesh->AddBox({(static_cast<float>(c) - cx) * v, (cy - static_cast<float>(r1 + 1)) * v, -depth},
-                         {(static_cast<float>(c1 + 1) - cx) * v, (cy - static_cast<float>(r)) * v, depth},
-                         ToColour(*Palette(colour)));
+            voxels.AddBox({(static_cast<float>(c) - cx) * v, (cy - static_cast<float>(r1 + 1)) * v, -depth},
+                          {(static_cast<float>(c1 + 1) - cx) * v, (cy - static_cast<float>(r)) * v, depth},
+                          ToColour(*Palette(colour)));
         }
     }
-    return mesh;
+    return std::make_shared<engine::Mesh>(voxels.Build());
 }
 
 std::shared_ptr<const engine::Texture> BuildIcon(const Drawing& d) {

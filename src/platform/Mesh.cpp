@@ -48,25 +48,29 @@ void Mesh::AddBox(const glm::vec3& min, const glm::vec3& max, const glm::vec4& c
 }
 
 void Mesh::AddBox(const glm::vec3& min, const glm::vec3& max, const glm::vec4& color, const BoxUvs& faceUvs) {
+    for (std::size_t f = 0; f < kFaces.size(); ++f)
+        AddBoxFace(static_cast<BoxFace>(f), min, max, color, faceUvs[f]);
+}
+
+void Mesh::AddBoxFace(BoxFace which, const glm::vec3& min, const glm::vec3& max, const glm::vec4& color,
+                      const UvRect& r) {
     // Corners given the wrong way round still make a proper box.
     const glm::vec3 lo = glm::min(min, max), hi = glm::max(min, max);
-    for (std::size_t f = 0; f < kFaces.size(); ++f) {
-        const FaceLayout& face = kFaces[f];
-        const UvRect& r = faceUvs[f];
-        const std::array<glm::vec2, 4> faceUv{glm::vec2(r.min.x, r.min.y), glm::vec2(r.max.x, r.min.y),
-                                              glm::vec2(r.max.x, r.max.y), glm::vec2(r.min.x, r.max.y)};
-        const auto base = static_cast<std::uint32_t>(positions.size());
-        for (std::size_t c = 0; c < 4; ++c) {
-            const glm::ivec3& pick = face.corners[c];
-            positions.emplace_back(pick.x ? hi.x : lo.x, pick.y ? hi.y : lo.y, pick.z ? hi.z : lo.z);
-            normals.push_back(face.normal);
-            uvs.push_back(faceUv[c]);
-            colors.push_back(color);
-        }
-        // bottom-left, bottom-right, top-right and bottom-left, top-right, top-left: counter-clockwise
-        // as seen from outside.
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    const FaceLayout& face = kFaces[static_cast<std::size_t>(which)];
+    const std::array<glm::vec2, 4> faceUv{glm::vec2(r.min.x, r.min.y), glm::vec2(r.max.x, r.min.y),
+                                          glm::vec2(r.max.x, r.max.y), glm::vec2(r.min.x, r.max.y)};
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    for (std::size_t c = 0; c < 4; ++c) {
+        const glm::ivec3& pick = face.corners[c];
+        positions.emplace_back(pick.x ? hi.x : lo.x, pick.y ? hi.y : lo.y, pick.z ? hi.z : lo.z);
+        normals.push_back(face.normal);
+        uvs.push_back(faceUv[c]);
+        colors.push_back(color);
     }
+    // bottom-left, bottom-right, top-right and bottom-left, top-right, top-left: counter-clockwise
+    // as seen from outside.
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        indices.push_back(base + i);
 }
 
 Aabb Mesh::bounds() const {

@@ -54,6 +54,10 @@ public:
                 const UvRect& uv = {});
     /// The same with a texture rectangle per face.
     void AddBox(const glm::vec3& min, const glm::vec3& max, const glm::vec4& color, const BoxUvs& faceUvs);
+    /// Appends only the face `face` of the box from `min` to `max`, laid out and wound as AddBox
+    /// lays out that face. The box may be flat along the face's axis.
+    void AddBoxFace(BoxFace face, const glm::vec3& min, const glm::vec3& max, const glm::vec4& color,
+                    const UvRect& uv);
 
     /// The smallest box around every vertex; all zero for an empty mesh.
     Aabb bounds() const;

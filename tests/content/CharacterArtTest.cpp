@@ -180,18 +180,24 @@ TEST(CharacterArtTest, EffectAndCreatureModelsAreValidAndMultiColoured) {
 // so the character inside stays visible.
 TEST(CharacterArtTest, TheShieldBubbleLeavesTheCharacterVisible) {
     auto mesh = content::EffectMesh(content::EffectKind::Shield);
-    // Share of a 0.6 x 1.2 window around the character's middle, seen along z, that a box covers.
+    // Share of a 0.6 x 1.2 window around the character's middle, seen along z, that a face in
+    // the back half of the bubble covers.
+    auto cross = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    };
     int covered = 0, total = 0;
     for (float x = -0.3f; x <= 0.3f; x += 0.02f) {
         for (float y = -0.6f; y <= 0.6f; y += 0.02f) {
             ++total;
-            for (std::size_t i = 0; i + 23 < mesh->positions.size(); i += 24) {
-                glm::vec3 lo = mesh->positions[i], hi = mesh->positions[i];
-                for (std::size_t j = i; j < i + 24; ++j) {
-                    lo = glm::min(lo, mesh->positions[j]);
-                    hi = glm::max(hi, mesh->positions[j]);
-                }
-                if (x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y && lo.z < 0.0f) {
+            const glm::vec2 p(x, y);
+            for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+                const glm::vec3 &a = mesh->positions[mesh->indices[t]],
+                                &b = mesh->positions[mesh->indices[t + 1]],
+                                &c = mesh->positions[mesh->indices[t + 2]];
+                if (std::max({a.z, b.z, c.z}) >= 0.0f) continue;
+                const float d0 = cross(a, b, p), d1 = cross(b, c, p), d2 = cross(c, a, p);
+                const bool in = (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
+                if (in && cross(a, b, c) != 0.0f) {
                     ++covered;
                     break;
                 }

@@ -100,6 +100,15 @@ TEST(PickupArtTest, EveryPickupTagHasAModelAndAMatchingIcon) {
     }
 }
 
+// The coin keeps its outline and thickness: 14 of its 16 pixels across, 0.5 units for all 16,
+// and two pixels of half-depth (one, plus one for the raised rim and mark).
+TEST(PickupArtTest, CoinModelKeepsItsSize) {
+    const engine::Aabb b = content::PickupMesh("Coin")->bounds();
+    const float px = 0.5f / 16.0f;
+    EXPECT_EQ(b.min, glm::vec3(-7.0f * px, -7.0f * px, -2.0f * px));
+    EXPECT_EQ(b.max, glm::vec3(7.0f * px, 7.0f * px, 2.0f * px));
+}
+
 // No two kinds look alike: models and icons differ pairwise, and none is the placeholder.
 TEST(PickupArtTest, KindsArePairwiseDifferent) {
     std::vector<std::string_view> tags = content::KnownPickupTags();
