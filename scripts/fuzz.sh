@@ -19,7 +19,7 @@ mkdir -p "$out"
 declare -A sources=(
     [prefs_decode]="src/persistence/PrefsCodec.cpp"
     [prefs_text]="src/persistence/PrefsText.cpp src/platform/NumberText.cpp"
-    [local_date]="src/platform/LocalDate.cpp"
+    [local_date]="src/platform/LocalDate.cpp src/platform/LocaleSource.cpp"
     [input_script]="src/platform/Input.cpp src/platform/NumberText.cpp"
 )
 declare -A libs=(
