@@ -5,7 +5,7 @@
 
 namespace engine {
 
-StringTable::StringTable(std::size_t size, std::initializer_list<Entry> entries) : texts_(size) {
+StringTable::StringTable(std::size_t size, std::span<const Entry> entries) : texts_(size) {
     std::vector<bool> given(size, false);
     for (const Entry& e : entries) {
         if (e.key >= size)

@@ -4,7 +4,7 @@
 // an array and never allocates: the UI may look texts up every frame.
 
 #include <cstddef>
-#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +21,7 @@ public:
 
     /// A table of keys 0 to `size` - 1 filled from `entries`. A key out of range or given twice
     /// is a programmer's error: std::logic_error naming the key.
-    StringTable(std::size_t size, std::initializer_list<Entry> entries);
+    StringTable(std::size_t size, std::span<const Entry> entries);
 
     /// The text of `key`; empty for a key the table has no text for or one out of range.
     std::string_view Get(std::size_t key) const;

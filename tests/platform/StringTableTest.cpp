@@ -13,7 +13,8 @@ namespace {
 using engine::StringTable;
 
 TEST(StringTableTest, KeysInAnyOrderAndTheGapsBetweenThem) {
-    const StringTable t(4, {{2, "two"}, {0, "zero"}, {3, ""}});
+    const StringTable::Entry entries[] = {{2, "two"}, {0, "zero"}, {3, ""}};
+    const StringTable t(4, entries);
     EXPECT_EQ(t.size(), 4u);
     EXPECT_EQ(t.Get(0), "zero");
     EXPECT_EQ(t.Get(2), "two");
@@ -23,8 +24,10 @@ TEST(StringTableTest, KeysInAnyOrderAndTheGapsBetweenThem) {
 }
 
 TEST(StringTableTest, AKeyTwiceOrOutOfRangeIsRefused) {
-    EXPECT_THROW(StringTable(2, {{0, "a"}, {0, "b"}}), std::logic_error);
-    EXPECT_THROW(StringTable(2, {{2, "a"}}), std::logic_error);
+    const StringTable::Entry twice[] = {{0, "a"}, {0, "b"}};
+    EXPECT_THROW(StringTable(2, twice), std::logic_error);
+    const StringTable::Entry past[] = {{2, "a"}};
+    EXPECT_THROW(StringTable(2, past), std::logic_error);
 }
 
 TEST(StringTableTest, LanguageOfALocaleId) {
