@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "content/GameStrings.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -23,7 +24,8 @@ constexpr const char* kRunScene = "main";
 // The level table shared by the four power-ups: bar fill and price label by level, and the
 // price of the level after it.
 constexpr std::array<float, 6> kFill = {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
-constexpr std::array<const char*, 6> kPriceLabel = {"1000", "3000", "5000", "7000", "9000", "Full!"};
+// The price of the next level; the top level shows the "Full!" text in its place.
+constexpr std::array<const char*, 5> kPriceLabel = {"1000", "3000", "5000", "7000", "9000"};
 constexpr std::array<std::int32_t, 5> kPrice = {1000, 3000, 5000, 7000, 9000};
 
 using common::Show;
@@ -87,7 +89,8 @@ engine::Task Menu::StartGo() {
         }
         const float progress = async->progress;
         if (progressText)
-            progressText->text = "加载中 " + std::to_string(std::lround(progress * 100.0f)) + "%";
+            progressText->text = engine::FormatText(content::GameStrings::Get(content::Text::Loading),
+                                                    std::to_string(std::lround(progress * 100.0f)));
         if (lineBar) lineBar->SetFillAmount(progress);
         co_await engine::NextFrame{};
     }
@@ -174,7 +177,10 @@ std::int32_t Menu::ShowLevel(std::string_view key, engine::UiImage* bar, engine:
     if (level >= 1 && level <= kMaxLevel) {
         const auto i = static_cast<std::size_t>(level);
         if (bar) bar->SetFillAmount(kFill[i]);
-        if (label) label->text = kPriceLabel[i];
+        if (label)
+            label->text = i < kPriceLabel.size()
+                              ? std::string(kPriceLabel[i])
+                              : std::string(content::GameStrings::Get(content::Text::LevelsFull));
     }
     return level;
 }

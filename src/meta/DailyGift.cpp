@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/GameStrings.h"
 #include "meta/CoinTotal.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/ClockFixed.h"
@@ -21,15 +22,15 @@ namespace {
 
 struct Step {
     std::int32_t coins;
-    std::string_view message;
+    content::Text message;
 };
 
 constexpr std::array<Step, 5> kLadder{{
-    {300, "第一天: 你的奖励 + 300 金币"},
-    {900, "第二天: 你的奖励 + 900 金币"},
-    {1500, "第三天: 你的奖励 + 1500 金币"},
-    {2000, "第四天: 你的奖励 + 2000 金币"},
-    {5000, "第五天: 你的奖励 + 5000 金币"},
+    {300, content::Text::GiftDay1},
+    {900, content::Text::GiftDay2},
+    {1500, content::Text::GiftDay3},
+    {2000, content::Text::GiftDay4},
+    {5000, content::Text::GiftDay5},
 }};
 
 bool OnLadder(std::int32_t step) {
@@ -50,7 +51,9 @@ std::int32_t DailyGift::GiftCoins(std::int32_t step) {
 }
 
 std::string DailyGift::GiftMessage(std::int32_t step) {
-    return OnLadder(step) ? std::string(kLadder[static_cast<std::size_t>(step)].message) : std::string();
+    return OnLadder(step)
+               ? std::string(content::GameStrings::Get(kLadder[static_cast<std::size_t>(step)].message))
+               : std::string();
 }
 
 void DailyGift::Load() {
@@ -122,7 +125,7 @@ engine::LocalDateTime DailyGift::Today() {
                                                       : "the answer holds no time";
             engine::Log::Info("DailyGift: online time failed (" + why + "); using the device clock");
         }
-        if (giftText) giftText->text = kNoNetwork;
+        if (giftText) giftText->text = content::GameStrings::Get(content::Text::NoNetwork);
         Show(giftProgress, false);
     }
     return engine::Clock::Current().Now();

@@ -8,7 +8,8 @@
 // given and the ladder restarts.
 //
 // Today comes from the device clock (engine::Clock) or, when `UseOnlineTime` is set, from a
-// time-zone web service; a failed request shows "错误: 没有网络连接" and falls back to the clock.
+// time-zone web service; a failed request shows the no-network message and falls back to the
+// clock. The messages are in the device's language (content::GameStrings).
 
 #include <chrono>
 #include <cstdint>
@@ -26,9 +27,6 @@ class UiText;
 
 class DailyGift : public engine::Behaviour {
 public:
-    /// The message shown for a failed online-time request.
-    static constexpr const char* kNoNetwork = "错误: 没有网络连接";
-
     /// The ladder step whose gift comes next, 0 to MaxDayCount - 1.
     std::int32_t DaysCount = 0;
     /// Number of ladder steps.

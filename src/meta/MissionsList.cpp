@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/GameStrings.h"
 #include "meta/CoinTotal.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/SceneDataCheck.h"
@@ -47,7 +48,7 @@ void MissionsList::Start() {
         engine::UiText* label = *labels[i];
         std::int32_t count = ProtectedPrefs::GetInt(row.counterKey);
         if (count >= row.target) {
-            if (label) label->text = std::string(row.rewardLabel);
+            if (label) label->text = content::GameStrings::Get(row.rewardLabel);
             // Paid once, whichever game process on the same saved data gets there first.
             if (ProtectedPrefs::ReplaceInt(row.missionCode, 0, 1, 0)) {
                 // The sword's reward is the sword itself: the coin total is not touched.

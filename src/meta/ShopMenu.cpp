@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/GameStrings.h"
 #include "host/AdvertisingSystem.h"
 #include "meta/CoinTotal.h"
 #include "persistence/ProtectedPrefs.h"
@@ -52,18 +53,18 @@ constexpr std::array<Character, ShopMenu::kCharacterCount> kCharacters{{
 
 struct Prize {
     std::int32_t coins;
-    std::string_view video;
-    std::string_view host;
+    content::Text video;
+    content::Text host;
 };
 
 // The host-path text for 500 has no exclamation mark.
 constexpr std::array<Prize, 6> kPrizes{{
-    {150, "You won 150 gold!", "你获得了150金币!"},
-    {100, "You won 100 gold!", "你获得了100金币!"},
-    {250, "You won 250 gold!", "你获得了250金币!"},
-    {300, "You won 300 gold!", "你获得了300金币!"},
-    {500, "You won 500 gold!", "你获得了500金币"},
-    {1500, "You won 1500 gold!", "你获得了1500金币!"},
+    {150, content::Text::VideoPrize150, content::Text::HostPrize150},
+    {100, content::Text::VideoPrize100, content::Text::HostPrize100},
+    {250, content::Text::VideoPrize250, content::Text::HostPrize250},
+    {300, content::Text::VideoPrize300, content::Text::HostPrize300},
+    {500, content::Text::VideoPrize500, content::Text::HostPrize500},
+    {1500, content::Text::VideoPrize1500, content::Text::HostPrize1500},
 }};
 
 std::string OwnedKey(int character) {
@@ -192,7 +193,8 @@ void ShopMenu::Update() {
             Show(buyBtn, false);
             Show(selectBtn, true);
             if (selectButtonText)
-                selectButtonText->text = ProtectedPrefs::GetInt("Player") == n ? "Selected" : "Select";
+                selectButtonText->text = content::GameStrings::Get(
+                    ProtectedPrefs::GetInt("Player") == n ? content::Text::Selected : content::Text::Select);
         }
     }
     doit = true;
@@ -279,7 +281,8 @@ void ShopMenu::HandleShowResult(engine::ShowResult result) {
 }
 
 engine::Task ShopMenu::ADFinish(int index) {
-    if (rewardInfo) rewardInfo->text = std::string(kPrizes[static_cast<std::size_t>(index)].video);
+    if (rewardInfo)
+        rewardInfo->text = content::GameStrings::Get(kPrizes[static_cast<std::size_t>(index)].video);
     co_await engine::WaitSeconds{1.7f};
     Show(rewardWindow, true);
     AudiosManagerState::Play("Push");
@@ -295,7 +298,7 @@ void ShopMenu::GetCoins() {
 void ShopMenu::CoinsCallBack() {
     int index = engine::Random::Range(0, static_cast<int>(kPrizes.size()));
     const Prize& prize = kPrizes[static_cast<std::size_t>(index)];
-    if (rewardInfo) rewardInfo->text = std::string(prize.host);
+    if (rewardInfo) rewardInfo->text = content::GameStrings::Get(prize.host);
     Show(rewardWindow, true);
     Invoke(3.0f, [this] { SetRewardPlane(); });
     AudiosManagerState::Play("Push");

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/GameStrings.h"
+
 /// One pop-up: its two-line message and the itemAbsorb texture field of its picture.
 struct AchievementPopup {
     std::int32_t id;
-    std::string_view message;
+    content::Text message;
     std::string_view picture;
 };
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "content/GameStrings.h"
+
 /// One kind of collectible item.
 struct CollectibleRow {
     std::string_view tag;         ///< exact tag of the item's scene object
@@ -15,7 +17,7 @@ struct CollectibleRow {
     std::string_view effectIcon;  ///< name of the itemAbsorb texture field showing the item
     std::int32_t target;          ///< count at which the mission is done
     std::int32_t popupId;         ///< achievement pop-up shown when the count reaches the target
-    std::string_view rewardLabel; ///< what the missions list shows once the target is reached
+    content::Text rewardLabel;    ///< what the missions list shows once the target is reached
     std::int32_t rewardCoins;     ///< coins added to "Coins" when the reward is paid
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "content/GameStrings.h"
 #include "persistence/ProtectedPrefs.h"
 #include "pickups/AchievementPopups.h"
 #include "pickups/CollectibleCatalogue.h"
@@ -288,7 +289,7 @@ void itemAbsorb::Update() {
 
 engine::Task itemAbsorb::GetAchievement(std::int32_t id) {
     if (const AchievementPopup* popup = AchievementPopups::Find(id)) {
-        if (infoText) infoText->text = std::string(popup->message);
+        if (infoText) infoText->text = content::GameStrings::Get(popup->message);
         const TexturePtr* picture = TextureField(popup->picture);
         if (infoImage)
             infoImage->sprite =

@@ -120,6 +120,7 @@ std::string LocalDate::LocaleName() {
 
 void LocalDate::SetLocaleOverride(std::optional<std::string> locale) {
     g_override = std::move(locale);
+    LocaleSource::NoteChange();
 }
 
 std::string LocalDate::Format(std::chrono::year_month_day date) {

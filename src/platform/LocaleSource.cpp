@@ -9,6 +9,7 @@ namespace engine {
 
 namespace {
 LocaleSource::PreferredLookup g_preferred;
+std::uint64_t g_revision = 0;
 
 bool Set(const char* value) {
     return value && *value;
@@ -17,6 +18,15 @@ bool Set(const char* value) {
 
 void LocaleSource::SetPreferred(PreferredLookup lookup) {
     g_preferred = std::move(lookup);
+    NoteChange();
+}
+
+std::uint64_t LocaleSource::Revision() {
+    return g_revision;
+}
+
+void LocaleSource::NoteChange() {
+    ++g_revision;
 }
 
 std::string LocaleSource::Choose(const char* lcAll, const char* lcTime, const char* lang) {

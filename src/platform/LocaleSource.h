@@ -4,6 +4,7 @@
 // Android app has none of them), the locale the device prefers, through a lookup a backend
 // installs (the SDL one asks SDL_GetPreferredLocales); "en_US" when neither names one.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ public:
     static std::string Choose(const char* lcAll, const char* lcTime, const char* lang);
     /// The locale for the process environment.
     static std::string Current();
+
+    /// Grows each time the locale in use may have changed (a lookup installed, an override set
+    /// on LocalDate), so that what was chosen by the locale is chosen again without asking for
+    /// the locale every frame.
+    static std::uint64_t Revision();
+    /// Marks the locale in use as possibly changed.
+    static void NoteChange();
 };
 
 } // namespace engine

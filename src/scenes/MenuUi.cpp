@@ -4,11 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "content/GameStrings.h"
 #include "content/PickupArt.h"
 #include "flow/Menu.h"
 #include "meta/ShopMenu.h"
 #include "platform/GameObject.h"
 #include "platform/Sprite.h"
+#include "platform/StringTable.h"
 #include "platform/UiButton.h"
 #include "platform/UiCanvas.h"
 #include "platform/UiImage.h"
@@ -22,6 +24,11 @@ namespace {
 
 using engine::GameObject;
 using engine::Scene;
+
+// A shown text of the language in use, taken when the scene is built.
+std::string T(content::Text key) {
+    return std::string(content::GameStrings::Get(key));
+}
 using engine::Transform;
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.75f};
@@ -34,49 +41,51 @@ void BuildMainPanel(Scene& s, Transform* c, MenuUiParts& st) {
     GameObject& main = Widget(s, "MainPanel", c, Stretch());
     m.mainPanel = &main;
     Transform* p = &main.transform();
-    Label(s, "Title", p, At({0.5f, 1}, {0, -110}, {900, 170}, {0.5f, 1}), "BLOCKRUN", 130,
+    Label(s, "Title", p, At({0.5f, 1}, {0, -110}, {900, 170}, {0.5f, 1}), T(content::Text::Title), 130,
           engine::UiTextAlign::MiddleCenter, kGold);
-    Button(s, "QuitButton", p, At({0, 1}, {40, -40}, {220, 120}, {0, 1}), "Quit", nullptr, "QUIT", kQuiet,
-           48);
+    Button(s, "QuitButton", p, At({0, 1}, {40, -40}, {220, 120}, {0, 1}), "Quit", nullptr,
+           T(content::Text::Quit), kQuiet, 48);
     // The two sound buttons share a place; each swaps itself for the other when pressed.
     GameObject* on = Button(s, "SoundOnButton", p, At({1, 1}, {-40, -40}, {260, 120}, {1, 1}), "Mute",
-                            nullptr, "SOUND ON", kQuiet, 44)
+                            nullptr, T(content::Text::SoundOn), kQuiet, 44)
                          .object;
     GameObject* off = Button(s, "SoundOffButton", p, At({1, 1}, {-40, -40}, {260, 120}, {1, 1}), "uMute",
-                             nullptr, "SOUND OFF", kQuiet, 44)
+                             nullptr, T(content::Text::SoundOff), kQuiet, 44)
                           .object;
     off->SetActive(false);
     m.uMuteBtn = on;
     m.muteBtn = off;
 
     // Window buttons: each hides the main panel and opens its window.
-    Button(s, "StoreButton", p, At({1, 0.5f}, {-40, 260}, {360, 130}, {1, 0.5f}), "Shop", nullptr, "STORE");
+    Button(s, "StoreButton", p, At({1, 0.5f}, {-40, 260}, {360, 130}, {1, 0.5f}), "Shop", nullptr,
+           T(content::Text::Store));
     Button(s, "CharactersButton", p, At({1, 0.5f}, {-40, 110}, {360, 130}, {1, 0.5f}), "isMenuOn", nullptr,
-           "CHARACTERS", kButtonColor, 48);
+           T(content::Text::Characters), kButtonColor, 48);
     Button(s, "MissionsButton", p, At({1, 0.5f}, {-40, -40}, {360, 130}, {1, 0.5f}), "MissionsOn", nullptr,
-           "MISSIONS");
+           T(content::Text::Missions));
 
     // Coins for adverts and the host's pages.
     st.rewardButton = Button(s, "RewardVideoButton", p, At({0, 0.5f}, {40, 260}, {360, 130}, {0, 0.5f}),
-                             "RewardVideo", nullptr, "FREE COINS", kButtonColor, 48)
+                             "RewardVideo", nullptr, T(content::Text::FreeCoins), kButtonColor, 48)
                           .object;
     Button(s, "GetCoinsButton", p, At({0, 0.5f}, {40, 110}, {360, 130}, {0, 0.5f}), "GetCoins", nullptr,
-           "COINS AD", kButtonColor, 48);
+           T(content::Text::CoinsAd), kButtonColor, 48);
     Button(s, "ShowMoreButton", p, At({0, 0.5f}, {40, -40}, {360, 130}, {0, 0.5f}), "ShowMore", nullptr,
-           "MORE GAMES", kQuiet, 48);
-    Button(s, "PrivacyButton", p, At({0, 0}, {40, 40}, {300, 100}, {0, 0}), "ShowYS", nullptr, "PRIVACY",
-           kQuiet, 40);
+           T(content::Text::MoreGames), kQuiet, 48);
+    Button(s, "PrivacyButton", p, At({0, 0}, {40, 40}, {300, 100}, {0, 0}), "ShowYS", nullptr,
+           T(content::Text::Privacy), kQuiet, 40);
 
     // Play, and the loading bar in its place.
     m.playButton = Button(s, "PlayButton", p, At({0.5f, 0}, {0, 200}, {600, 200}, {0.5f, 0}), "Play", nullptr,
-                          "PLAY", kButtonColor, 96)
+                          T(content::Text::Play), kButtonColor, 96)
                        .object;
     GameObject& loading = Widget(s, "LoadingBar", p, At({0.5f, 0}, {0, 200}, {900, 200}, {0.5f, 0}));
     m.backgroundBar = &loading;
     m.lineBar =
         &Bar(s, "LoadingLine", &loading.transform(), At({0.5f, 0}, {0, 20}, {860, 60}, {0.5f, 0}), kGold);
-    m.progressText = &Label(s, "LoadingText", &loading.transform(),
-                            At({0.5f, 1}, {0, 0}, {860, 100}, {0.5f, 1}), "加载中 0%", 60);
+    m.progressText =
+        &Label(s, "LoadingText", &loading.transform(), At({0.5f, 1}, {0, 0}, {860, 100}, {0.5f, 1}),
+               engine::FormatText(content::GameStrings::Get(content::Text::Loading), "0"), 60);
     loading.SetActive(false);
 }
 
@@ -85,30 +94,31 @@ void BuildStoreWindow(Scene& s, Transform* c, MenuUiParts& st) {
     GameObject& store = Panel(s, "StoreWindow", c, Stretch(), kWindow, true);
     m.storeWindow = &store;
     Transform* w = &store.transform();
-    Label(s, "StoreTitle", w, At({0.5f, 1}, {0, -80}, {900, 140}, {0.5f, 1}), "STORE", 110);
-    Label(s, "CoinsCaption", w, Centre({-200, 620}, {360, 100}), "COINS", 60,
+    Label(s, "StoreTitle", w, At({0.5f, 1}, {0, -80}, {900, 140}, {0.5f, 1}), T(content::Text::Store), 110);
+    Label(s, "CoinsCaption", w, Centre({-200, 620}, {360, 100}), T(content::Text::Coins), 60,
           engine::UiTextAlign::MiddleRight);
     m.coins = &Label(s, "CoinsLabel", w, Centre({200, 620}, {360, 100}), "0", 72,
                      engine::UiTextAlign::MiddleLeft, kGold);
 
-    Label(s, "LifeCaption", w, Centre({-280, 440}, {400, 110}), "LIFE", 60, engine::UiTextAlign::MiddleLeft);
+    Label(s, "LifeCaption", w, Centre({-280, 440}, {400, 110}), T(content::Text::Life), 60,
+          engine::UiTextAlign::MiddleLeft);
     Label(s, "LifePrice", w, Centre({80, 440}, {260, 110}), "1500", 60, engine::UiTextAlign::MiddleCenter,
           kGold);
-    Button(s, "LifeBuyButton", w, Centre({350, 440}, {220, 110}), "LifesBuy", nullptr, "BUY");
+    Button(s, "LifeBuyButton", w, Centre({350, 440}, {220, 110}), "LifesBuy", nullptr, T(content::Text::Buy));
 
     struct Row {
         const char* name;
         const char* tag; // the power-up whose icon the row shows
-        const char* caption;
+        content::Text caption;
         const char* operation;
         engine::UiImage* Menu::*bar;
         engine::UiText* Menu::*label;
     };
     const Row rows[] = {
-        {"Magnet", "Magnet", "MAGNET", "MagnetUp", &Menu::magnetP, &Menu::tMagnit},
-        {"Boots", "Bots", "JUMP BOOTS", "ShousUp", &Menu::ShouseP, &Menu::tShouses},
-        {"Flight", "Fly", "FLIGHT", "KoverUp", &Menu::KoverP, &Menu::tKover},
-        {"Double", "Star", "DOUBLE COINS", "DoubleUp", &Menu::dcP, &Menu::tdoublecoin},
+        {"Magnet", "Magnet", content::Text::Magnet, "MagnetUp", &Menu::magnetP, &Menu::tMagnit},
+        {"Boots", "Bots", content::Text::JumpBoots, "ShousUp", &Menu::ShouseP, &Menu::tShouses},
+        {"Flight", "Fly", content::Text::Flight, "KoverUp", &Menu::KoverP, &Menu::tKover},
+        {"Double", "Star", content::Text::DoubleCoins, "DoubleUp", &Menu::dcP, &Menu::tdoublecoin},
     };
     float y = 230.0f;
     for (const Row& r : rows) {
@@ -118,23 +128,25 @@ void BuildStoreWindow(Scene& s, Transform* c, MenuUiParts& st) {
         GameObject& icon = Widget(s, n + "Icon", rt, At({0, 0.5f}, {0, 0}, {150, 150}, {0, 0.5f}));
         icon.AddComponent<engine::UiImage>(
             engine::Sprite::CreateWhole(content::PickupIcon(r.tag), {0.5f, 0.5f}));
-        Label(s, n + "Caption", rt, At({0, 1}, {180, 0}, {520, 80}, {0, 1}), r.caption, 52,
+        Label(s, n + "Caption", rt, At({0, 1}, {180, 0}, {520, 80}, {0, 1}), T(r.caption), 52,
               engine::UiTextAlign::MiddleLeft);
         m.*r.bar = &Bar(s, n + "Bar", rt, At({0, 0}, {180, 20}, {520, 60}, {0, 0}), kGold);
         m.*r.label = &Label(s, n + "Price", rt, At({1, 1}, {0, 0}, {220, 80}, {1, 1}), "1000", 52,
                             engine::UiTextAlign::MiddleCenter, kGold);
-        Button(s, n + "UpButton", rt, At({1, 0}, {0, 10}, {220, 90}, {1, 0}), r.operation, nullptr, "+");
+        Button(s, n + "UpButton", rt, At({1, 0}, {0, 10}, {220, 90}, {1, 0}), r.operation, nullptr,
+               T(content::Text::LevelUp));
         y -= 210.0f;
     }
     Button(s, "StoreCloseButton", w, At({0.5f, 0}, {0, 80}, {400, 140}, {0.5f, 0}), "StoreOff", nullptr,
-           "BACK", kQuiet);
+           T(content::Text::Back), kQuiet);
 
     // Shown when a buy is refused.
     GameObject& refused = Panel(s, "ADPlane", w, Stretch(), kShade, true);
     m.ADPlane = &refused;
     Transform* a = &refused.transform();
-    Label(s, "ADPlaneText", a, Centre({0, 120}, {900, 220}), "Not enough coins\n(or already Full!)", 64);
-    Button(s, "ADPlaneCloseButton", a, Centre({0, -140}, {360, 140}), "ADPlaneOff", nullptr, "OK");
+    Label(s, "ADPlaneText", a, Centre({0, 120}, {900, 220}), T(content::Text::BuyRefused), 64);
+    Button(s, "ADPlaneCloseButton", a, Centre({0, -140}, {360, 140}), "ADPlaneOff", nullptr,
+           T(content::Text::Ok));
     refused.SetActive(false);
     store.SetActive(false);
 }
@@ -145,25 +157,26 @@ void BuildCharacterStore(Scene& s, Transform* c, MenuUiParts& st) {
     GameObject& shop = Widget(s, "CharacterStore", c, Stretch());
     m.characterStore = &shop;
     Transform* w = &shop.transform();
-    Label(s, "CharacterTitle", w, At({0.5f, 1}, {0, -80}, {900, 140}, {0.5f, 1}), "CHARACTERS", 100);
+    Label(s, "CharacterTitle", w, At({0.5f, 1}, {0, -80}, {900, 140}, {0.5f, 1}),
+          T(content::Text::Characters), 100);
     st.skinName = &Label(s, "SkinName", w, At({0.5f, 1}, {0, -230}, {900, 100}, {0.5f, 1}), "", 60);
-    Button(s, "LeftArrow", w, At({0, 0.5f}, {40, 0}, {160, 220}, {0, 0.5f}), "lRow", nullptr, "<",
-           kButtonColor, 110);
-    Button(s, "RightArrow", w, At({1, 0.5f}, {-40, 0}, {160, 220}, {1, 0.5f}), "rRow", nullptr, ">",
-           kButtonColor, 110);
+    Button(s, "LeftArrow", w, At({0, 0.5f}, {40, 0}, {160, 220}, {0, 0.5f}), "lRow", nullptr,
+           T(content::Text::Previous), kButtonColor, 110);
+    Button(s, "RightArrow", w, At({1, 0.5f}, {-40, 0}, {160, 220}, {1, 0.5f}), "rRow", nullptr,
+           T(content::Text::Next), kButtonColor, 110);
     st.price = &Label(s, "Price", w, At({0.5f, 0}, {0, 470}, {600, 100}, {0.5f, 0}), "", 72,
                       engine::UiTextAlign::MiddleCenter, kGold);
-    st.buyBtn =
-        Button(s, "BuyButton", w, At({0.5f, 0}, {0, 300}, {480, 150}, {0.5f, 0}), "BuyButton", nullptr, "BUY")
-            .object;
+    st.buyBtn = Button(s, "BuyButton", w, At({0.5f, 0}, {0, 300}, {480, 150}, {0.5f, 0}), "BuyButton",
+                       nullptr, T(content::Text::Buy))
+                    .object;
     st.buyBtn->SetActive(false);
     ButtonParts select = Button(s, "SelectButton", w, At({0.5f, 0}, {0, 300}, {480, 150}, {0.5f, 0}),
-                                "SelectButton", nullptr, "Select");
+                                "SelectButton", nullptr, T(content::Text::Select));
     st.selectBtn = select.object;
     st.selectButtonText = select.caption;
     st.selectBtn->SetActive(false);
     Button(s, "CharacterCloseButton", w, At({0.5f, 0}, {0, 100}, {400, 140}, {0.5f, 0}), "isMenuOff", nullptr,
-           "BACK", kQuiet);
+           T(content::Text::Back), kQuiet);
     shop.SetActive(false);
 }
 
@@ -173,7 +186,8 @@ void BuildMissionsPanel(Scene& s, Transform* c, MenuUiParts& st) {
     st.missionsPanel = &panel;
     m.achivementPanel = &panel;
     Transform* w = &panel.transform();
-    Label(s, "MissionsTitle", w, At({0.5f, 1}, {0, -50}, {900, 120}, {0.5f, 1}), "MISSIONS", 90);
+    Label(s, "MissionsTitle", w, At({0.5f, 1}, {0, -50}, {900, 120}, {0.5f, 1}), T(content::Text::Missions),
+          90);
     GameObject& list = Widget(s, "MissionsList", w, At({0.5f, 1}, {0, -190}, {960, 23 * 62.0f}, {0.5f, 1}));
     float y = 0.0f;
     std::size_t i = 0;
@@ -192,7 +206,7 @@ void BuildMissionsPanel(Scene& s, Transform* c, MenuUiParts& st) {
         y -= 62.0f;
     }
     Button(s, "MissionsCloseButton", w, At({0.5f, 0}, {0, 50}, {400, 130}, {0.5f, 0}), "MissionsOff", nullptr,
-           "BACK", kQuiet);
+           T(content::Text::Back), kQuiet);
     // Hidden only after the creation entries have run (see HideAfterCreation).
 }
 
@@ -217,9 +231,10 @@ void BuildPopups(Scene& s, Transform* c, MenuUiParts& st) {
     GameObject& quit = Panel(s, "QuitPanel", c, Stretch(), kShade, true);
     m.quitPanel = &quit;
     Transform* q = &quit.transform();
-    Label(s, "QuitText", q, Centre({0, 200}, {900, 160}), "Quit the game?", 80);
-    Button(s, "QuitYesButton", q, Centre({-220, -20}, {380, 150}), "Quit", nullptr, "QUIT");
-    Button(s, "QuitNoButton", q, Centre({220, -20}, {380, 150}), "QuitOff", nullptr, "BACK", kQuiet);
+    Label(s, "QuitText", q, Centre({0, 200}, {900, 160}), T(content::Text::QuitQuestion), 80);
+    Button(s, "QuitYesButton", q, Centre({-220, -20}, {380, 150}), "Quit", nullptr, T(content::Text::Quit));
+    Button(s, "QuitNoButton", q, Centre({220, -20}, {380, 150}), "QuitOff", nullptr, T(content::Text::Back),
+           kQuiet);
     quit.SetActive(false);
 }
 

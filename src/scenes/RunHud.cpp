@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/GameStrings.h"
 #include "flow/GameControll.h"
 #include "pickups/itemAbsorb.h"
 #include "platform/GameObject.h"
@@ -23,6 +24,11 @@ namespace {
 using engine::GameObject;
 using engine::Scene;
 using engine::UiRectDef;
+
+// A shown text of the language in use, taken when the scene is built.
+std::string T(content::Text key) {
+    return std::string(content::GameStrings::Get(key));
+}
 
 constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr glm::vec4 kGold{1.0f, 0.85f, 0.1f, 1.0f};
@@ -51,24 +57,28 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     GameObject& pausePanel = Panel(s, "PausePanel", c, Stretch(), kShade, true);
     GameObject* pp = &pausePanel;
     engine::Transform* p = &pausePanel.transform();
-    Label(s, "PauseTitle", p, At({0.5f, 0.5f}, {0, 420}, {800, 140}), "PAUSE", 110);
-    Button(s, "ContinueButton", p, At({0.5f, 0.5f}, {0, 180}, {520, 160}), "isContinue",
-           [control, pp] {
-               pp->SetActive(false);
-               control->isContinue();
-           },
-           "CONTINUE");
-    Button(s, "RestartButton", p, At({0.5f, 0.5f}, {0, -20}, {520, 160}), "isRestart", [control] { control->isRestart(); },
-           "RESTART");
-    Button(s, "MenuButton", p, At({0.5f, 0.5f}, {0, -220}, {520, 160}), "isMainMenu", [control] { control->isMainMenu(); },
-           "MENU");
+    Label(s, "PauseTitle", p, At({0.5f, 0.5f}, {0, 420}, {800, 140}), T(content::Text::Pause), 110);
+    Button(
+        s, "ContinueButton", p, At({0.5f, 0.5f}, {0, 180}, {520, 160}), "isContinue",
+        [control, pp] {
+            pp->SetActive(false);
+            control->isContinue();
+        },
+        T(content::Text::Continue));
+    Button(
+        s, "RestartButton", p, At({0.5f, 0.5f}, {0, -20}, {520, 160}), "isRestart",
+        [control] { control->isRestart(); }, T(content::Text::Restart));
+    Button(
+        s, "MenuButton", p, At({0.5f, 0.5f}, {0, -220}, {520, 160}), "isMainMenu",
+        [control] { control->isMainMenu(); }, T(content::Text::ToMenu));
     pausePanel.SetActive(false);
-    Button(s, "PauseButton", h, At({0.5f, 1}, {0, -40}, {150, 150}, {0.5f, 1}), "isPause",
-           [control, pp] {
-               control->isPause();
-               pp->SetActive(true);
-           },
-           "II");
+    Button(
+        s, "PauseButton", h, At({0.5f, 1}, {0, -40}, {150, 150}, {0.5f, 1}), "isPause",
+        [control, pp] {
+            control->isPause();
+            pp->SetActive(true);
+        },
+        T(content::Text::PauseButton));
 
     // --- Power-up entries, stacked down the left edge.
     GameObject& powerPanel = Widget(s, "PowerPanel", c, Stretch());
@@ -90,22 +100,23 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     GameObject& revive = Panel(s, "SaveLifePanel", c, Stretch(), kShade, true);
     gc.SaveLifePanel = &revive;
     engine::Transform* r = &revive.transform();
-    Label(s, "ReviveTitle", r, At({0.5f, 0.5f}, {0, 420}, {900, 140}), "REVIVE?", 100);
+    Label(s, "ReviveTitle", r, At({0.5f, 0.5f}, {0, 420}, {900, 140}), T(content::Text::ReviveQuestion), 100);
     GameObject& save = Widget(s, "SaveButton", r, At({0.5f, 0.5f}, {0, 80}, {420, 420}));
     auto& dial = save.AddComponent<engine::UiImage>(nullptr, glm::vec4(0.2f, 0.8f, 0.3f, 1.0f));
     dial.fillMethod = engine::UiFillMethod::Radial360;
     save.AddComponent<engine::UiButton>("SaveLife", [control] { control->SaveLife(); });
-    Label(s, "Caption", &save.transform(), Stretch(), "SAVE ME", 64);
+    Label(s, "Caption", &save.transform(), Stretch(), T(content::Text::SaveMe), 64);
     gc.saveButton = &save;
-    Button(s, "AdvertButton", r, At({0.5f, 0.5f}, {0, -260}, {520, 150}), "Fuhuo", [control] { control->Fuhuo(); },
-           "WATCH AD");
+    Button(
+        s, "AdvertButton", r, At({0.5f, 0.5f}, {0, -260}, {520, 150}), "Fuhuo",
+        [control] { control->Fuhuo(); }, T(content::Text::WatchAd));
     revive.SetActive(false);
 
     // --- Game over: stars, coins, score and best, restart and menu.
     GameObject& over = Panel(s, "GameOverPanel", c, Stretch(), kShade, true);
     gc.GameOverPanel = &over;
     engine::Transform* o = &over.transform();
-    Label(s, "GameOverTitle", o, At({0.5f, 0.5f}, {0, 620}, {900, 150}), "GAME OVER", 110);
+    Label(s, "GameOverTitle", o, At({0.5f, 0.5f}, {0, 620}, {900, 150}), T(content::Text::GameOver), 110);
     const char* starNames[3] = {"Star1", "Star2", "Star3"};
     for (int i = 0; i < 3; ++i) {
         GameObject& star = Widget(s, starNames[i], o, At({0.5f, 0.5f}, {static_cast<float>(i - 1) * 230.0f, 400}, {180, 180}));
@@ -113,16 +124,18 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
         star.SetActive(false);
         gc.starsRate[static_cast<std::size_t>(i)] = &star;
     }
-    Label(s, "CoinsCaption", o, At({0.5f, 0.5f}, {-200, 200}, {400, 90}), "COINS", 60);
+    Label(s, "CoinsCaption", o, At({0.5f, 0.5f}, {-200, 200}, {400, 90}), T(content::Text::Coins), 60);
     gc.goCoin = &Label(s, "GoCoin", o, At({0.5f, 0.5f}, {200, 200}, {400, 90}), "0", 60);
-    Label(s, "ScoreCaption", o, At({0.5f, 0.5f}, {-200, 90}, {400, 90}), "SCORE", 60);
+    Label(s, "ScoreCaption", o, At({0.5f, 0.5f}, {-200, 90}, {400, 90}), T(content::Text::Score), 60);
     gc.goScore = &Label(s, "GoScore", o, At({0.5f, 0.5f}, {200, 90}, {400, 90}), "0", 60);
-    Label(s, "BestCaption", o, At({0.5f, 0.5f}, {-200, -20}, {400, 90}), "BEST", 60);
+    Label(s, "BestCaption", o, At({0.5f, 0.5f}, {-200, -20}, {400, 90}), T(content::Text::Best), 60);
     gc.goBScore = &Label(s, "GoBestScore", o, At({0.5f, 0.5f}, {200, -20}, {400, 90}), "0", 60);
-    Button(s, "RestartButton", o, At({0.5f, 0.5f}, {-220, -260}, {400, 160}), "isRestart",
-           [control] { control->isRestart(); }, "RESTART");
-    Button(s, "MenuButton", o, At({0.5f, 0.5f}, {220, -260}, {400, 160}), "isMainMenu",
-           [control] { control->isMainMenu(); }, "MENU");
+    Button(
+        s, "RestartButton", o, At({0.5f, 0.5f}, {-220, -260}, {400, 160}), "isRestart",
+        [control] { control->isRestart(); }, T(content::Text::Restart));
+    Button(
+        s, "MenuButton", o, At({0.5f, 0.5f}, {220, -260}, {400, 160}), "isMainMenu",
+        [control] { control->isMainMenu(); }, T(content::Text::ToMenu));
     over.SetActive(false);
 }
 

@@ -3,12 +3,14 @@
 // power-up upgrade shop.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "flow/Menu.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
+#include "platform/LocalDate.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "support/GameFixture.h"
@@ -22,10 +24,12 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         ProtectedPrefs::SetDeviceId("menu-test-device");
+        engine::LocalDate::SetLocaleOverride("zh_CN"); // the loading text is checked word for word
     }
     void TearDown() override {
         GameFixture::TearDown();
         ProtectedPrefs::ResetDeviceId();
+        engine::LocalDate::SetLocaleOverride(std::nullopt);
     }
 
     /// Loads a menu scene with every widget the menu drives; runs no frame yet. The sound

@@ -40,6 +40,7 @@ protected:
 };
 
 TEST_F(CoinRewardsTest, BothPathsPayTheDrawnPrizeWithItsMessage) {
+    engine::LocalDate::SetLocaleOverride("zh_CN"); // the host path's texts are the Chinese ones
     struct Row {
         int coins;
         const char* video;

@@ -25,6 +25,7 @@ protected:
 };
 
 TEST_F(DailyGiftTest, ConsecutiveDaysClimbTheLadderAndStartAgainAfterTheFifth) {
+    engine::LocalDate::SetLocaleOverride("zh_CN");
     struct Day {
         const char* when;
         int coins;
@@ -44,10 +45,11 @@ TEST_F(DailyGiftTest, ConsecutiveDaysClimbTheLadderAndStartAgainAfterTheFifth) {
         EXPECT_EQ(Get("DaysCount"), d.daysCount) << d.when;
         EXPECT_EQ(gift->giftText->text, d.message) << d.when;
     }
-    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Sunday, December 27, 2026");
+    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "2026年12月27日星期日");
 }
 
 TEST_F(DailyGiftTest, SecondVisitOnTheSameDayGivesNothingAndShowsNoPanel) {
+    engine::LocalDate::SetLocaleOverride("zh_CN");
     EXPECT_EQ(GainAt("2026-12-22T10:00:00"), 300);
     EXPECT_FALSE(gift->giftProgress->activeSelf());
     Step(178); // 2.98 s
@@ -190,6 +192,7 @@ TEST_F(DailyGiftOnlineTest, TodayComesFromTheServiceWhenItAnswers) {
 }
 
 TEST_F(DailyGiftOnlineTest, FailedRequestShowsTheMessageAndFallsBackToTheDeviceClock) {
+    engine::LocalDate::SetLocaleOverride("zh_CN");
     web.answer = {0, "", "Connection refused"};
     clock.Set(*engine::ClockFixed::Parse("2026-12-22T10:00:00"));
     scenes.LoadNow(0);
@@ -197,7 +200,7 @@ TEST_F(DailyGiftOnlineTest, FailedRequestShowsTheMessageAndFallsBackToTheDeviceC
     EXPECT_FALSE(gift->giftProgress->activeSelf());
     Step(1);
     EXPECT_EQ(Get("Coins"), 300);
-    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "Tuesday, December 22, 2026");
+    EXPECT_EQ(ProtectedPrefs::GetString("LastGiftDateTime"), "2026年12月22日星期二");
 
     // An answer without a time, or an error status, fails the same way.
     for (engine::WebResponse bad :
@@ -210,6 +213,11 @@ TEST_F(DailyGiftOnlineTest, FailedRequestShowsTheMessageAndFallsBackToTheDeviceC
         EXPECT_EQ(gift->giftText->text, "错误: 没有网络连接") << bad.body;
         EXPECT_FALSE(gift->CanUserGetGift); // the device clock says: already given today
     }
+
+    // On an English device the same failure says so in English.
+    engine::LocalDate::SetLocaleOverride("en_US");
+    scenes.LoadNow(0);
+    EXPECT_EQ(gift->giftText->text, "Error: no network connection");
 }
 
 } // namespace

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include "content/GameStrings.h"
 #include "pickups/AchievementPopups.h"
 #include "pickups/CollectibleCatalogue.h"
 #include "pickups/itemAbsorb.h"
 
 namespace {
+
+// The texts as the game was first written (the Chinese table holds them unchanged).
+std::string_view Zh(content::Text key) {
+    return content::GameStrings::Table(content::Language::Chinese).Get(static_cast<std::size_t>(key));
+}
 
 TEST(CollectibleCatalogueTest, TableFacts) {
     const auto& rows = CollectibleCatalogue::Rows();
@@ -64,7 +70,7 @@ TEST(CollectibleCatalogueTest, LookupIsExact) {
     EXPECT_EQ(CollectibleCatalogue::Find("Kirpa")->effectIcon, "kirkaEffectIco");
     const CollectibleRow& sword = *CollectibleCatalogue::Find("Sword");
     EXPECT_EQ(sword.rewardCoins, 0);
-    EXPECT_EQ(sword.rewardLabel, "SWORD ADD");
+    EXPECT_EQ(Zh(sword.rewardLabel), "SWORD ADD");
 }
 
 TEST(AchievementPopupsTest, MessagesMatchTheCatalogueRewardsAndPictures) {
@@ -76,11 +82,11 @@ TEST(AchievementPopupsTest, MessagesMatchTheCatalogueRewardsAndPictures) {
             r.rewardCoins == 0
                 ? "COMPLETED!\n YOUR BONUS: SWORD."
                 : "COMPLETED!\n YOUR BONUS: " + std::to_string(r.rewardCoins / 1000) + "K GOLD.";
-        EXPECT_EQ(p->message, expected) << r.tag;
+        EXPECT_EQ(Zh(p->message), expected) << r.tag;
     }
     const AchievementPopup* bag = AchievementPopups::Find(20);
     ASSERT_NE(bag, nullptr);
-    EXPECT_EQ(bag->message, "YAHOO-H!\n BAG +150 GOLD.");
+    EXPECT_EQ(Zh(bag->message), "YAHOO-H!\n BAG +150 GOLD.");
     EXPECT_EQ(bag->picture, "bagGold");
     EXPECT_EQ(AchievementPopups::Find(0), nullptr);
     EXPECT_EQ(AchievementPopups::Find(25), nullptr);

@@ -26,6 +26,7 @@
 #include "scenes/MenuScene.h"
 #include "scenes/SceneError.h"
 #include "scenes/Scenes.h"
+#include "support/Cjk.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -171,7 +172,7 @@ TEST_F(MenuSceneTest, MissionRewardsArePaidWhenTheMissionsWindowIsFirstOpened) {
                            ->gameObject()
                            .GetComponent<UiText>();
   EXPECT_EQ(duck->text,
-            std::string(CollectibleCatalogue::Find("Duck")->rewardLabel));
+            "10K gold");
   const UiText *sword = s.FindByName("MissionSword")
                             ->transform()
                             .Find("Progress")
@@ -230,6 +231,7 @@ TEST_F(MenuSceneTest, CharacterShopAndUpgradesByButtonName) {
 }
 
 TEST_F(MenuSceneTest, PlayLoadsTheRunSceneWhileTheMenuKeepsDrawing) {
+  LocalDate::SetLocaleOverride("zh_CN");
   Scene &menu = LoadMenu();
   Step();
   Press("Play");
@@ -250,6 +252,36 @@ TEST_F(MenuSceneTest, PlayLoadsTheRunSceneWhileTheMenuKeepsDrawing) {
   EXPECT_EQ(log.Count("Loading complete"), 1);
   Step(3);
   ExpectNoErrors();
+}
+
+// Every label of the menu, shown or not, in the order of the canvas tree.
+std::vector<std::string> MenuTexts(Scene &s) {
+  std::vector<std::string> out;
+  auto walk = [&out](auto &self, GameObject &o) -> void {
+    if (const UiText *t = o.GetComponent<UiText>()) out.push_back(t->text);
+    for (Transform *child : o.transform().children())
+      self(self, child->gameObject());
+  };
+  walk(walk, *s.FindByName("Canvas"));
+  return out;
+}
+
+TEST_F(MenuSceneTest, OnAnEnglishDeviceTheMenuShowsNoChinese) {
+  // The fixture's locale is en_US; a first launch on the 22nd pays the daily gift.
+  Scene &menu = LoadMenu();
+  Step(200); // the gift panel shows after 3 s
+  EXPECT_TRUE(Shown(menu, "GiftProgress"));
+  EXPECT_EQ(menu.FindByName("GiftText")->GetComponent<UiText>()->text,
+            "Day 1: your reward + 300 coins");
+  std::vector<std::string> texts = MenuTexts(menu);
+  Press("Play");
+  Step();
+  EXPECT_EQ(menu.FindByName("LoadingText")->GetComponent<UiText>()->text,
+            "Loading 0%");
+  for (const std::string &t : MenuTexts(menu)) texts.push_back(t);
+  EXPECT_GT(texts.size(), 40u);
+  for (const std::string &t : texts)
+    EXPECT_FALSE(testing_support::HasCjk(t)) << t;
 }
 
 TEST_F(MenuSceneTest, BrokenSceneDataIsRefusedNamingTheObject) {
