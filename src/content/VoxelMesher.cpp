@@ -91,7 +91,10 @@ engine::Mesh VoxelMesher::Build() const {
     engine::Mesh mesh;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     for (const auto& [plane, faces] : planes) {
-        const auto [f, w] = plane;
+        // Plain variables, not a structured binding: the lambdas below capture them (clang 14
+        // refuses to capture a binding).
+        const auto f = std::get<0>(plane);
+        const auto w = std::get<1>(plane);
         const int a = AxisOf(f), u = (a + 1) % 3, v = (a + 2) % 3;
 
         // The opaque boxes whose inside lies right in front of this plane: the face is hidden
