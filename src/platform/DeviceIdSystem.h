@@ -13,9 +13,9 @@
 // not a regular file (a FIFO, a directory, a link) is never opened or written through; the session
 // then plays with an identity that is not kept, and says so.
 //
-// On Android the platform supplies the seed: the first run for a data directory takes
-// Settings.Secure.ANDROID_ID (per app signing key and user) through the host activity, derives the
-// identity from it as FromMachineId does, and keeps it in the app's files directory like here; the
+// On Android the phone's own id takes the machine id's place: the first run for a data directory
+// reads Settings.Secure.ANDROID_ID (per app signing key and user) through the host activity, derives
+// the identity from it as FromMachineId does, and keeps it in the app's files directory like here; the
 // kept file, not ANDROID_ID, names the records from then on, so a factory reset of the id or a
 // restore onto another phone keeps the progress that came with the directory.
 

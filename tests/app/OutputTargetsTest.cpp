@@ -11,7 +11,7 @@
 
 #include "app/RunReport.h"
 #include "app/Timing.h"
-#include "support/SpecialFiles.h"
+#include "support/OddFiles.h"
 #include "support/TempDirTest.h"
 
 namespace {

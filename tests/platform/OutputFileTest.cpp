@@ -20,7 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/OutputFile.h"
-#include "support/SpecialFiles.h"
+#include "support/OddFiles.h"
 #include "support/TempDirTest.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <stb_image.h>
 
 #include "render/Screenshot.h"
-#include "support/SpecialFiles.h"
+#include "support/OddFiles.h"
 #include "support/TempDirTest.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// Special files as output targets in tests: a FIFO, a device node like /dev/null or /dev/full,
-// a symbolic link. Device nodes need root; a test that cannot make one skips.
+// Files that are not plain files, as output targets in tests: a FIFO, a device node like
+// /dev/null or /dev/full, a symbolic link. Device nodes need root; a test that cannot make one skips.
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

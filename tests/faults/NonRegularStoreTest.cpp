@@ -23,13 +23,13 @@ using engine::SqliteSettingsStore;
 using faults::ChildChecks;
 using faults::TempDir;
 
-struct SpecialFile {
+struct NonRegularFile {
     const char* name;
     const char* suffix; // which of the store's files it stands in for
     bool fifo;          // a named pipe, else a directory
 };
 
-class SpecialFileStoreTest : public ::testing::TestWithParam<SpecialFile> {
+class NonRegularStoreTest : public ::testing::TestWithParam<NonRegularFile> {
 protected:
     void SetUp() override {
         faults::SeedClosed(dir_.path());
@@ -54,7 +54,7 @@ protected:
 };
 
 // Each scenario runs in a child that an alarm ends if it blocks.
-TEST_P(SpecialFileStoreTest, GamePlaysFromMemoryAndCommandsFailWithAMessageWithoutBlocking) {
+TEST_P(NonRegularStoreTest, GamePlaysFromMemoryAndCommandsFailWithAMessageWithoutBlocking) {
     const std::string failures = faults::RunInChild([&]() -> std::string {
         alarm(20);
         ChildChecks c;
@@ -89,14 +89,14 @@ TEST_P(SpecialFileStoreTest, GamePlaysFromMemoryAndCommandsFailWithAMessageWitho
     EXPECT_TRUE(dir_.MovedAside().empty());
 }
 
-const SpecialFile kSpecialFiles[] = {
+const NonRegularFile kNonRegularFiles[] = {
     {"FifoAsTheStore", "", true},
     {"FifoAsTheLog", "-wal", true},
     {"DirectoryAsTheStore", "", false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Faults, SpecialFileStoreTest, ::testing::ValuesIn(kSpecialFiles),
-                         [](const ::testing::TestParamInfo<SpecialFile>& p) {
+INSTANTIATE_TEST_SUITE_P(Faults, NonRegularStoreTest, ::testing::ValuesIn(kNonRegularFiles),
+                         [](const ::testing::TestParamInfo<NonRegularFile>& p) {
                              return std::string(p.param.name);
                          });
 
