@@ -1,5 +1,7 @@
 #include "platform/DeviceIdSystem.h"
 
+#include "platform/OutputFile.h"
+
 #include "platform/Log.h"
 
 #include <nettle/hmac.h>
@@ -136,18 +138,6 @@ IdentityFile ReadIdentity(const std::filesystem::path& path, bool followLinks) {
     return result;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Makes the directory's new entries durable.
 void SyncDirectory(const std::filesystem::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -166,7 +156,9 @@ std::optional<std::string> WritePrivate(const std::filesystem::path& dir, const 
         problem = Errno();
         return std::nullopt;
     }
-    const bool written = WriteAll(fd, id + "\n") && ::fsync(fd) == 0;
+    const int writeError = OutputFile::WriteAll(fd, id + "\n");
+    if (writeError != 0) errno = writeError;
+    const bool written = writeError == 0 && ::fsync(fd) == 0;
     if (!written) problem = Errno();
     if (::close(fd) != 0 && written) problem = Errno();
     if (!problem.empty()) {

@@ -19,23 +19,6 @@ std::string Reason(int error) {
     return std::strerror(error);
 }
 
-// Writes every byte; 0 or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return EIO;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 // Closes `fd`; 0 or the errno of the failure. EINTR leaves the descriptor closed on Linux.
 int Close(int fd) {
     return ::close(fd) == 0 || errno == EINTR ? 0 : errno;
@@ -71,7 +54,7 @@ bool WriteStream(const std::string& path, std::string_view bytes, bool fifo, boo
         const int fl = ::fcntl(fd, F_GETFL);
         if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     }
-    int e = WriteAll(fd, bytes);
+    int e = OutputFile::WriteAll(fd, bytes);
     const int c = Close(fd);
     if (e == 0) e = c;
     if (e != 0) {
@@ -104,7 +87,7 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes, st
         error = "cannot find a free temporary name in " + dir.string() + " for " + path;
         return false;
     }
-    int e = WriteAll(fd, bytes);
+    int e = OutputFile::WriteAll(fd, bytes);
     if (e == 0 && ::fsync(fd) != 0) e = errno;
     const int c = Close(fd);
     if (e == 0) e = c;
@@ -123,6 +106,22 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes, st
 }
 
 } // namespace
+
+int OutputFile::WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
 
 std::string OutputFile::RandomTempName(const std::filesystem::path& target) {
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

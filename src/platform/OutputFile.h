@@ -28,6 +28,10 @@ public:
     static bool Write(const std::filesystem::path& path, std::string_view bytes, std::string& error,
                       const TempNameSource& names);
 
+    /// Writes every byte of `bytes` to the open descriptor `fd`, going on after interruptions;
+    /// 0, or the errno of the failure.
+    static int WriteAll(int fd, std::string_view bytes);
+
     /// The program's temporary names: ".NAME.XXXXXXXXXXXX.tmp" with twelve random letters and digits.
     static std::string RandomTempName(const std::filesystem::path& target);
 };
