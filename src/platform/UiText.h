@@ -38,6 +38,11 @@ public:
     UiTextAlign alignment = UiTextAlign::MiddleCenter;
     /// RGBA, 0..1.
     glm::vec4 color{1.0f};
+    /// A rim drawn around every glyph, so the text stays readable over a sky, a building or the
+    /// road behind it. Width in reference pixels; 0 draws no rim.
+    float outlineWidth = 0.0f;
+    /// RGBA of the rim, 0..1.
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.85f};
 };
 
 } // namespace engine
