@@ -51,8 +51,12 @@ shot missions 30 -- --scene menu --now "$now" --press MissionsOn@10
 # The bend of the world drifts at the runner's speed as read when the run began, still 0 on the
 # first run of a process: a restart from the pause panel gives a bending track. At frame 900 of
 # seed 1 the bot flies with the power-up's timer up and coins ahead.
-shot run 900 -- --scene main --seed 1 --autoplay --press isPause@2 --press isRestart@3
+# The run's screens are of a player who has done the first-run hints (HintsDone=15), but for
+# the one of a hint.
+shot run 900 HintsDone=15 -- --scene main --seed 1 --autoplay --press isPause@2 --press isRestart@3
 # Without the bot the runner dies at the first obstacle (frame 369 of seed 1): with a life the
 # revive offer shows for two seconds, without one the game is over at once.
-shot revive 400 Potatos=1 -- --scene main --seed 1
-shot gameover 480 -- --scene main --seed 1
+shot revive 400 HintsDone=15 Potatos=1 -- --scene main --seed 1
+shot gameover 480 HintsDone=15 -- --scene main --seed 1
+# On fresh saved data the first obstacle of seed 1 brings up its hint.
+shot hint 300 -- --scene main --seed 1

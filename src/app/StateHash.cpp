@@ -28,6 +28,13 @@ void AddVec(StateHash& h, const glm::vec3& v) {
     h.Add(v.z);
 }
 
+// The number of objects in the tree of `t`, its own included.
+std::size_t SubtreeSize(const engine::Transform& t) {
+    std::size_t n = 1;
+    for (const engine::Transform* c : t.children()) n += SubtreeSize(*c);
+    return n;
+}
+
 } // namespace
 
 void StateHash::AddBytes(const void* data, std::size_t size) {
@@ -39,12 +46,19 @@ void StateHash::AddBytes(const void* data, std::size_t size) {
 }
 
 std::uint64_t StateHash::OfRun(engine::Scene& scene) {
+    // An overlay that only draws (the first-run hints, up on fresh saved data and not on
+    // others) is left out: a run hashes the same whichever hints it shows.
+    const engine::GameObject* overlay = scene.FindWithTag(tags::kDrawingOnly);
+    auto inOverlay = [overlay](const engine::GameObject& o) {
+        return overlay && o.transform().IsChildOf(overlay->transform());
+    };
+
     StateHash h;
     h.Add(engine::Time::time());
     h.Add(engine::Time::frameCount());
     h.Add(engine::Random::State());
     h.Add(scene.buildIndex());
-    h.Add(static_cast<std::uint64_t>(scene.objectCount()));
+    h.Add(static_cast<std::uint64_t>(scene.objectCount() - (overlay ? SubtreeSize(overlay->transform()) : 0)));
 
     h.Add(ControllerState::speed);
     h.Add(ControllerState::Distance);
@@ -84,7 +98,7 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     // the colliders' (both lists keep creation order). Pure decoration is left out.
     std::unordered_set<const engine::GameObject*> seen;
     auto addObject = [&](const engine::GameObject& o) {
-        if (!o.activeInHierarchy() || !seen.insert(&o).second) return;
+        if (!o.activeInHierarchy() || inOverlay(o) || !seen.insert(&o).second) return;
         AddVec(h, o.transform().position());
     };
     for (const engine::Behaviour* b : scene.behaviours())

@@ -116,6 +116,11 @@ constexpr engine::StringTable::Entry kChinese[] = {
     E(Text::GameOver, "GAME OVER"),
     E(Text::Score, "SCORE"),
     E(Text::Best, "BEST"),
+    // First-run hints
+    E(Text::HintLane, "左右滑动 换道"),
+    E(Text::HintJump, "向上滑动 跳跃"),
+    E(Text::HintRoll, "向下滑动 翻滚"),
+    E(Text::HintCoins, "跑过金币 收集它们"),
 };
 
 const engine::StringTable& Chinese() {
@@ -223,6 +228,11 @@ constexpr engine::StringTable::Entry kEnglish[] = {
     E(Text::GameOver, "GAME OVER"),
     E(Text::Score, "SCORE"),
     E(Text::Best, "BEST"),
+    // First-run hints
+    E(Text::HintLane, "SWIPE LEFT OR RIGHT\nTO CHANGE LANE"),
+    E(Text::HintJump, "SWIPE UP TO JUMP"),
+    E(Text::HintRoll, "SWIPE DOWN TO ROLL"),
+    E(Text::HintCoins, "RUN INTO COINS\nTO COLLECT THEM"),
 };
 
 const engine::StringTable& English() {

@@ -114,6 +114,11 @@ enum class Text : std::uint16_t {
     GameOver,
     Score,
     Best,
+    // First-run hints: one per gesture, shown before the first obstacle that needs it
+    HintLane,
+    HintJump,
+    HintRoll,
+    HintCoins,
     /// The number of keys, not a text.
     Count
 };

@@ -48,6 +48,8 @@ constexpr std::array<SavedKey, SavedKeys::kCount> BuildRegistry() {
         rows[n++] = IntKey(c, Counter);
     for (std::string_view m : kMissionCodes)
         rows[n++] = IntKey(m, Mission);
+    // One bit per first-run hint the player has done (FirstRunHints); missing: none done yet.
+    rows[n++] = IntKey("HintsDone", Hints);
     if (n != rows.size()) throw "the registry must fill every row"; // fails the constant evaluation
     return rows;
 }

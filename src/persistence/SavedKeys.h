@@ -17,6 +17,7 @@ enum class SavedKeyGroup {
     DailyGift, ///< the daily gift ladder
     Counter,   ///< collected count of a collectible kind
     Mission,   ///< paid flag of a collection mission
+    Hints,     ///< which first-run hints the player has done
 };
 
 /// One row of the registry.
@@ -32,7 +33,7 @@ struct SavedKey {
 class SavedKeys {
 public:
     /// Number of saved keys.
-    static constexpr std::size_t kCount = 72;
+    static constexpr std::size_t kCount = 73;
     /// Number of collectible kinds (each has a counter key and a mission code).
     static constexpr std::size_t kCollectibleCount = 23;
 

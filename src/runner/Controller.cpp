@@ -282,7 +282,12 @@ void Controller::ReadInput() {
     // press point would be measured against wherever the pointer is by then.
     if (GameControllState::pause) iTouchStateFlag = 0;
     if (iDie || GameControllState::pause) return;
-    switch (TrackSwipe()) {
+    const SwipeDirection swipe = TrackSwipe();
+    if (swipe != SwipeDirection::Null) {
+        lastSwipe_ = swipe;
+        ++swipesRead_;
+    }
+    switch (swipe) {
     case SwipeDirection::Duck:
         iRoll = true;
         break;

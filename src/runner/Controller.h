@@ -83,6 +83,10 @@ public:
     SwipeDirection TrackSwipe();
     /// Classifies the displacement between the press and the current pointer position.
     SwipeDirection swipeDirection();
+    /// Swipes the runner has acted on in this scene, and the latest of them (Null before the
+    /// first): what the player has done so far, for the first-run hints.
+    std::uint32_t swipesRead() const { return swipesRead_; }
+    SwipeDirection lastSwipe() const { return lastSwipe_; }
 
 private:
     void SetRoutine(AnimationManager::AnimationHandle routine);
@@ -146,4 +150,6 @@ private:
     float fDistance = 0.0f;
     int iTouchStateFlag = 0;
     SwipeDirection sSwipeDirection = SwipeDirection::Null;
+    std::uint32_t swipesRead_ = 0;
+    SwipeDirection lastSwipe_ = SwipeDirection::Null;
 };

@@ -14,6 +14,7 @@
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "runner/Controller.h"
+#include "scenes/FirstRunHints.h"
 #include "scenes/RunHud.h"
 #include "scenes/RunnerRig.h"
 #include "scenes/SceneError.h"
@@ -167,6 +168,8 @@ void BuildFlow(Scene& s, BuildState& st) {
         {GameSound("Item"), "Item", 0.6f},
         {GameSound("Push"), "Push", 0.75f},
     };
+
+    BuildFirstRunHints(s);
 }
 
 } // namespace

@@ -14,6 +14,9 @@ inline constexpr const char* kObstacle = "Obstracles"; ///< barriers, boards and
 inline constexpr const char* kFloor = "Floor";         ///< the floor slabs and the side walls
 inline constexpr const char* kLava = "Lava";           ///< lava pools: running onto one kills
 inline constexpr const char* kCoin = "Coin";           ///< coins, on the ground and in the air
+/// The root of an overlay that only draws over the run (the first-run hints): it changes no run
+/// state, and the run's state hash leaves it and everything below it out.
+inline constexpr const char* kDrawingOnly = "DrawingOnly";
 } // namespace tags
 
 namespace common {

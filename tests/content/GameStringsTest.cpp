@@ -147,6 +147,10 @@ TEST_F(GameStringsTest, TheChineseTableKeepsTheOriginalTexts) {
         {Text::GameOver, "GAME OVER"},
         {Text::Score, "SCORE"},
         {Text::Best, "BEST"},
+        {Text::HintLane, "左右滑动 换道"},
+        {Text::HintJump, "向上滑动 跳跃"},
+        {Text::HintRoll, "向下滑动 翻滚"},
+        {Text::HintCoins, "跑过金币 收集它们"},
     };
     ASSERT_EQ(std::size(pins), kKeys) << "every key is pinned";
     for (const Pin& p : pins)

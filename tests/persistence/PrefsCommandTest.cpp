@@ -81,7 +81,7 @@ TEST_F(PrefsCommandTest, SetGetListDeleteResetRoundTrip) {
 
     Outcome list = Run({"list"});
     EXPECT_EQ(list.status, 0) << list.err;
-    EXPECT_EQ(Lines(list.out), 72);
+    EXPECT_EQ(Lines(list.out), 73);
     EXPECT_NE(Line(list.out, "Coins").find("int    300"), std::string::npos) << Line(list.out, "Coins");
     EXPECT_NE(Line(list.out, "Potatos").find("-2"), std::string::npos);
     EXPECT_NE(Line(list.out, "LastGiftDateTime").find("text   Tuesday, December 22, 2026"),
@@ -149,7 +149,7 @@ TEST_F(PrefsCommandTest, MissingStoreIsReportedAndNothingIsCreated) {
     fs::remove_all(dir_);
     Outcome list = Run({"list"});
     EXPECT_EQ(list.status, 0);
-    EXPECT_EQ(Lines(list.out), 72);
+    EXPECT_EQ(Lines(list.out), 73);
     EXPECT_NE(list.err.find("no saved data"), std::string::npos);
     EXPECT_NE(Line(list.out, "Coins").find("missing"), std::string::npos);
     EXPECT_EQ(Run({"get", "Coins"}).status, 1);

@@ -8,9 +8,9 @@
 
 namespace {
 
-TEST(SavedKeys, SeventyTwoUniqueKeysInTheFourFamilies) {
+TEST(SavedKeys, SeventyThreeUniqueKeysInTheirFamilies) {
     const auto all = SavedKeys::All();
-    ASSERT_EQ(all.size(), 72u);
+    ASSERT_EQ(all.size(), 73u);
     std::set<std::string_view> unique;
     std::map<SavedKeyGroup, int> perGroup;
     for (const SavedKey& row : all) {
@@ -19,11 +19,12 @@ TEST(SavedKeys, SeventyTwoUniqueKeysInTheFourFamilies) {
         ++perGroup[row.group];
     }
     // Coins, lives, score, sound and upgrades; 15 characters and the selection; the daily gift;
-    // 23 counters and 23 mission codes.
+    // 23 counters and 23 mission codes; the first-run hints.
     EXPECT_EQ(perGroup[SavedKeyGroup::Core], 8);
     EXPECT_EQ(perGroup[SavedKeyGroup::Shop], 16);
     EXPECT_EQ(perGroup[SavedKeyGroup::DailyGift], 2);
     EXPECT_EQ(perGroup[SavedKeyGroup::Counter] + perGroup[SavedKeyGroup::Mission], 46);
+    EXPECT_EQ(perGroup[SavedKeyGroup::Hints], 1);
 }
 
 TEST(SavedKeys, RegistryOrderTypesAndDefaults) {
@@ -41,6 +42,7 @@ TEST(SavedKeys, RegistryOrderTypesAndDefaults) {
     EXPECT_EQ(all[49].key, "sw");
     EXPECT_EQ(all[66].key, "mat");
     EXPECT_EQ(all[71].key, "sl");
+    EXPECT_EQ(all[72].key, "HintsDone");
 
     for (const SavedKey& row : all) {
         const SavedKeyType expected = row.key == "HighScore"          ? SavedKeyType::Float

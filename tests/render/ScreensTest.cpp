@@ -69,14 +69,17 @@ const std::vector<Screen>& Screens() {
         // The world's bend drifts at the runner's speed as the bend driver read it when the run
         // began, which on the first run of a process is still 0: a restart from the pause panel
         // first gives a run whose track bends. At frame 900 the bot flies with coins ahead.
+        // The run's screens are of a player who has done the first-run hints, but for the hint's.
         {"run",
-         {},
+         {{"HintsDone", 15}},
          {"--scene", "main", "--seed", "1", "--autoplay", "--press", "isPause@2", "--press", "isRestart@3"},
          900},
         // Without the bot the runner dies at the first obstacle, at frame 369 of seed 1: with a
         // life the revive offer shows for two seconds, without one the game is over at once.
-        {"revive", {{"Potatos", 1}}, {"--scene", "main", "--seed", "1"}, 400},
-        {"gameover", {}, {"--scene", "main", "--seed", "1"}, 480},
+        {"revive", {{"HintsDone", 15}, {"Potatos", 1}}, {"--scene", "main", "--seed", "1"}, 400},
+        {"gameover", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1"}, 480},
+        // On fresh saved data the first obstacle of seed 1 brings up its hint.
+        {"hint", {}, {"--scene", "main", "--seed", "1"}, 300},
     };
     return screens;
 }
