@@ -31,7 +31,8 @@ void AddVec(StateHash& h, const glm::vec3& v) {
 // The number of objects in the tree of `t`, its own included.
 std::size_t SubtreeSize(const engine::Transform& t) {
     std::size_t n = 1;
-    for (const engine::Transform* c : t.children()) n += SubtreeSize(*c);
+    for (const engine::Transform* c : t.children())
+        n += SubtreeSize(*c);
     return n;
 }
 
@@ -58,7 +59,8 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     h.Add(engine::Time::frameCount());
     h.Add(engine::Random::State());
     h.Add(scene.buildIndex());
-    h.Add(static_cast<std::uint64_t>(scene.objectCount() - (overlay ? SubtreeSize(overlay->transform()) : 0)));
+    h.Add(
+        static_cast<std::uint64_t>(scene.objectCount() - (overlay ? SubtreeSize(overlay->transform()) : 0)));
 
     h.Add(ControllerState::speed);
     h.Add(ControllerState::Distance);

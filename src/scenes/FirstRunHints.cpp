@@ -89,8 +89,9 @@ const std::shared_ptr<const engine::Sprite>& UpArrow() {
     return s;
 }
 const std::shared_ptr<const engine::Sprite>& DownArrow() {
-    static const auto s = Draw("HintArrowDown", 128, 384, 6.0f,
-                               [](float x, float y) { return InArrow(384.0f - y, x - 64.0f, 384.0f, false); });
+    static const auto s = Draw("HintArrowDown", 128, 384, 6.0f, [](float x, float y) {
+        return InArrow(384.0f - y, x - 64.0f, 384.0f, false);
+    });
     return s;
 }
 // A fingertip: a disc with a ring around it.
@@ -131,10 +132,14 @@ constexpr float kCoinsClearance = 8.0f;
 
 content::Text TextOf(Hint hint) {
     switch (hint) {
-    case Hint::Lane: return content::Text::HintLane;
-    case Hint::Jump: return content::Text::HintJump;
-    case Hint::Roll: return content::Text::HintRoll;
-    case Hint::Coins: return content::Text::HintCoins;
+    case Hint::Lane:
+        return content::Text::HintLane;
+    case Hint::Jump:
+        return content::Text::HintJump;
+    case Hint::Roll:
+        return content::Text::HintRoll;
+    case Hint::Coins:
+        return content::Text::HintCoins;
     }
     return content::Text::HintCoins;
 }
@@ -143,10 +148,13 @@ content::Text TextOf(Hint hint) {
 // as a wall is.
 Hint HintFor(Hazard kind) {
     switch (kind) {
-    case Hazard::Jump: return Hint::Jump;
-    case Hazard::Duck: return Hint::Roll;
+    case Hazard::Jump:
+        return Hint::Jump;
+    case Hazard::Duck:
+        return Hint::Roll;
     case Hazard::Wall:
-    case Hazard::Lava: return Hint::Lane;
+    case Hazard::Lava:
+        return Hint::Lane;
     }
     return Hint::Lane;
 }
@@ -184,7 +192,8 @@ void FirstRunHints::Start() {
     done_ = ProtectedPrefs::GetInt(kSavedKey, 0) & kAllDone;
     shown_ = {};
     showing_.reset();
-    if (engine::GameObject* player = scene().FindWithTag(tags::kPlayer)) runner_ = player->GetComponent<Controller>();
+    if (engine::GameObject* player = scene().FindWithTag(tags::kPlayer))
+        runner_ = player->GetComponent<Controller>();
     trackGen_ = scene().FindObjectOfType<Generation>();
     if (runner_) swipesSeen_ = runner_->swipesRead();
     coinsStarted_ = false;
@@ -293,10 +302,17 @@ void FirstRunHints::Update() {
         swipesSeen_ = runner_->swipesRead();
         switch (runner_->lastSwipe()) {
         case SwipeDirection::Left:
-        case SwipeDirection::Right: MarkDone(Hint::Lane); break;
-        case SwipeDirection::Jump: MarkDone(Hint::Jump); break;
-        case SwipeDirection::Duck: MarkDone(Hint::Roll); break;
-        case SwipeDirection::Null: break;
+        case SwipeDirection::Right:
+            MarkDone(Hint::Lane);
+            break;
+        case SwipeDirection::Jump:
+            MarkDone(Hint::Jump);
+            break;
+        case SwipeDirection::Duck:
+            MarkDone(Hint::Roll);
+            break;
+        case SwipeDirection::Null:
+            break;
         }
     }
     // The run's coin count starts again at the run controller's first frame, which may come
@@ -349,10 +365,17 @@ void FirstRunHints::Draw(float dt) {
     const float reachX = trackRect->size.x * 0.5f - 60.0f, reachY = trackRect->size.y * 0.5f - 40.0f;
     glm::vec2 at = kTrackCentre;
     switch (*showing_) {
-    case Hint::Lane: at.x += (stroke % 2 == 0 ? -1.0f : 1.0f) * reachX * Ease(t); break;
-    case Hint::Jump: at.y += -reachY + 2.0f * reachY * Ease(t); break;
-    case Hint::Roll: at.y += reachY - 2.0f * reachY * Ease(t); break;
-    case Hint::Coins: break;
+    case Hint::Lane:
+        at.x += (stroke % 2 == 0 ? -1.0f : 1.0f) * reachX * Ease(t);
+        break;
+    case Hint::Jump:
+        at.y += -reachY + 2.0f * reachY * Ease(t);
+        break;
+    case Hint::Roll:
+        at.y += reachY - 2.0f * reachY * Ease(t);
+        break;
+    case Hint::Coins:
+        break;
     }
     fingerRect->position = at;
     if (finger) finger->SetActive(*showing_ != Hint::Coins);
@@ -384,8 +407,9 @@ FirstRunHints& BuildFirstRunHints(engine::Scene& s) {
     finger.AddComponent<engine::UiImage>(Fingertip(), glm::vec4(1.0f, 0.95f, 0.85f, 1.0f));
     hints.finger = &finger;
     hints.fingerRect = finger.GetComponent<engine::UiRect>();
-    engine::UiText& text = Label(s, "HintText", p, At({0.5f, 0.0f}, {0.0f, 15.0f}, {900.0f, 150.0f}, {0.5f, 0.0f}),
-                                 "", 64, engine::UiTextAlign::MiddleCenter, glm::vec4(1.0f));
+    engine::UiText& text =
+        Label(s, "HintText", p, At({0.5f, 0.0f}, {0.0f, 15.0f}, {900.0f, 150.0f}, {0.5f, 0.0f}), "", 64,
+              engine::UiTextAlign::MiddleCenter, glm::vec4(1.0f));
     text.outlineWidth = 5.0f;
     hints.caption = &text;
     hints.panel = &panel;

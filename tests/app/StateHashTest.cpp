@@ -18,6 +18,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "scenes/FirstRunHints.h"
 #include "scenes/Scenes.h"
 #include "support/TempDirTest.h"
 
@@ -90,6 +91,31 @@ TEST_F(StateHashTest, TheHashSeesOneBitOfAnObjectsPosition) {
     EXPECT_NE(app::StateHash::OfRun(scene), before);
     last->transform().SetPosition(p);
     EXPECT_EQ(app::StateHash::OfRun(scene), before);
+}
+
+// The first-run hints only draw: the bot's run on fresh saved data, where they show, hashes the
+// same as the same run with the hints' overlay taken out of the scene on the first frame.
+TEST_F(StateHashTest, TheFirstRunHintsLeaveTheRunsHashesAlone) {
+    const auto play = [](const app::Options& o, bool keepHints, int& framesWithHint) {
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunHeadless(o, scenes::RegisterScenes, out, err,
+                                   [&](std::int64_t, engine::Scene& scene) {
+                                       auto* hints = scene.FindObjectOfType<scenes::FirstRunHints>();
+                                       if (hints && !keepHints) scene.Destroy(hints->gameObject());
+                                       framesWithHint += hints && hints->showing() ? 1 : 0;
+                                   }),
+                  0)
+            << err.str();
+        std::ifstream in(*o.reportFile);
+        return nlohmann::json::parse(in);
+    };
+    int shown = 0, none = 0;
+    const nlohmann::json with = play(Run(1800, 1, "with"), true, shown);
+    const nlohmann::json without = play(Run(1800, 1, "without"), false, none);
+    EXPECT_GT(shown, 30) << "no hint showed in the bot's first run";
+    ASSERT_EQ(with["state_hashes"].size(), 1800u / app::kStateHashFrames);
+    EXPECT_EQ(with["state_hashes"], without["state_hashes"]);
+    EXPECT_EQ(with["distance"], without["distance"]);
 }
 
 TEST_F(StateHashTest, ASoakRestartsAfterEachGameOverAndKeepsCounting) {
