@@ -39,6 +39,7 @@
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
 #include "render/HeadlessCapture.h"
+#include "scenes/FirstRunHints.h"
 #include "scenes/Scenes.h"
 #include "world/ShaderSeting.h"
 
@@ -537,6 +538,33 @@ TEST_F(ScreensTest, GameOverPanel) {
         ExpectButton(s, img, "GameOverPanel/RestartButton");
         ExpectButton(s, img, "GameOverPanel/MenuButton");
         EXPECT_EQ(s.FindByName("ReviveTitle"), nullptr) << "the revive offer shows without a life";
+    });
+}
+
+TEST_F(ScreensTest, FirstRunHint) {
+    Shoot(Find("hint"), [this](engine::Scene& s, const Image& img) {
+        const auto* hints = s.FindObjectOfType<scenes::FirstRunHints>();
+        ASSERT_NE(hints, nullptr);
+        ASSERT_TRUE(hints->showing().has_value()) << "no hint up at this frame";
+        engine::GameObject* root = s.FindByName("FirstRunHints");
+        ASSERT_NE(root, nullptr);
+        engine::Transform* text = root->transform().Find("HintPanel/HintText");
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->gameObject().activeInHierarchy());
+        const Box box = ScreenBox(text->gameObject());
+        const glm::ivec3 white = Byte(text->gameObject().GetComponent<engine::UiText>()->color);
+        const int letters = img.Count(box, [&](glm::ivec3 p) { return Near(p, white, 40); });
+        EXPECT_GE(letters, 200) << "the hint's text is not drawn";
+        EXPECT_LE(letters, box.area() * 6 / 10);
+        // The gesture's arrow and the fingertip are drawn: without them their squares change.
+        for (const char* part : {"HintPanel/HintGesture", "HintPanel/HintFinger"}) {
+            engine::GameObject& o = root->transform().Find(part)->gameObject();
+            const Box at = ScreenBox(o);
+            o.SetActive(false);
+            const Image without = Redraw(s);
+            o.SetActive(true);
+            EXPECT_GE(Changed(img, without, at), at.area() / 10) << part << " is not drawn";
+        }
     });
 }
 
