@@ -7,6 +7,7 @@
 
 #include "content/GameStrings.h"
 #include "persistence/PrefsText.h"
+#include "pickups/itemAbsorb.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/GameObject.h"
 #include "platform/SceneDataCheck.h"
@@ -41,7 +42,7 @@ constexpr engine::Rgba8 kRim{20, 20, 30, 230};
 // A texture of `w` x `h` whose pixels inside `shape` are `fill`, and those within `rim` pixels
 // of it `rimColour`.
 template <class Shape>
-std::shared_ptr<const engine::Sprite> Draw(const char* name, int w, int h, float rim, Shape shape,
+std::shared_ptr<const engine::Sprite> Paint(const char* name, int w, int h, float rim, Shape shape,
                                            engine::Rgba8 fill = kFill, engine::Rgba8 rimColour = kRim) {
     auto tex = std::make_shared<engine::Texture>(name, w, h);
     constexpr int kDirections = 16;
@@ -79,24 +80,24 @@ bool InArrow(float u, float v, float len, bool both) {
 }
 
 const std::shared_ptr<const engine::Sprite>& LaneArrow() {
-    static const auto s = Draw("HintArrowLane", 512, 128, 6.0f,
+    static const auto s = Paint("HintArrowLane", 512, 128, 6.0f,
                                [](float x, float y) { return InArrow(x, y - 64.0f, 512.0f, true); });
     return s;
 }
 const std::shared_ptr<const engine::Sprite>& UpArrow() {
-    static const auto s = Draw("HintArrowUp", 128, 384, 6.0f,
+    static const auto s = Paint("HintArrowUp", 128, 384, 6.0f,
                                [](float x, float y) { return InArrow(y, x - 64.0f, 384.0f, false); });
     return s;
 }
 const std::shared_ptr<const engine::Sprite>& DownArrow() {
-    static const auto s = Draw("HintArrowDown", 128, 384, 6.0f, [](float x, float y) {
+    static const auto s = Paint("HintArrowDown", 128, 384, 6.0f, [](float x, float y) {
         return InArrow(384.0f - y, x - 64.0f, 384.0f, false);
     });
     return s;
 }
 // A fingertip: a disc with a ring around it.
 const std::shared_ptr<const engine::Sprite>& Fingertip() {
-    static const auto s = Draw("HintFinger", 128, 128, 6.0f, [](float x, float y) {
+    static const auto s = Paint("HintFinger", 128, 128, 6.0f, [](float x, float y) {
         const float r = std::hypot(x - 64.0f, y - 64.0f);
         return r <= 30.0f || (r >= 44.0f && r <= 52.0f);
     });
@@ -104,7 +105,7 @@ const std::shared_ptr<const engine::Sprite>& Fingertip() {
 }
 // A coin: a gold disc with a darker rim and a line across its face.
 const std::shared_ptr<const engine::Sprite>& CoinPicture() {
-    static const auto s = Draw(
+    static const auto s = Paint(
         "HintCoin", 128, 128, 5.0f,
         [](float x, float y) {
             const float r = std::hypot(x - 64.0f, y - 64.0f);
@@ -353,7 +354,10 @@ void FirstRunHints::Update() {
 }
 
 void FirstRunHints::Draw(float dt) {
-    const bool visible = showing_ && !GameControllState::pause && !ControllerState::iDie;
+    // Out of the way of the pause panel, the revive offer and the game-over panel, and of a
+    // pickup's pop-up window, which shows where the hint does.
+    const bool popUp = pickups_ && pickups_->infoWindow && pickups_->infoWindow->activeInHierarchy();
+    const bool visible = showing_ && !GameControllState::pause && !ControllerState::iDie && !popUp;
     if (panel && panel->activeSelf() != visible) panel->SetActive(visible);
     if (!visible || !fingerRect || !trackRect) return;
 

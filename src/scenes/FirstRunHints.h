@@ -26,6 +26,7 @@
 
 class Controller;
 class Generation;
+class itemAbsorb;
 
 namespace engine {
 class GameObject;
@@ -49,7 +50,8 @@ public:
     static constexpr std::int32_t kAllDone = (std::int32_t{1} << kHintCount) - 1;
 
     // --- Scene data.
-    /// Shown while a hint is up (and the run neither paused nor over): the gesture and the text.
+    /// Shown while a hint is up (and the run neither paused nor over, and no pickup pop-up
+    /// up): the gesture and the text.
     engine::GameObject* panel = nullptr;
     engine::UiText* caption = nullptr;
     /// The gesture's track (an arrow, or a coin for the coin hint) and the fingertip moving along it.
@@ -94,6 +96,7 @@ private:
     void Draw(float dt);
 
     Controller* runner_ = nullptr;
+    itemAbsorb* pickups_ = nullptr;
     Generation* trackGen_ = nullptr;
     std::int32_t done_ = 0;
     std::array<bool, kHintCount> shown_{};
