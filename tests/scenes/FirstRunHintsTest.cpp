@@ -30,8 +30,8 @@ const engine::Prefab& Template(const std::vector<engine::Prefab>& all, const std
 
 class FirstRunHintsTest : public run_scene::RunSceneFixture {
 protected:
-    /// One hint as it showed: which, the runner's z and the obstacle's end when it came up, and
-    /// the frame it went.
+    /// One hint as it showed: which, the runner's z, the obstacle's end and the frame when it came
+    /// up, and how long it stayed.
     struct Shown {
         Hint hint;
         float z;
@@ -118,7 +118,7 @@ protected:
                 busyUntil_ = engine::Time::frameCount() + run_scene::kSwipeFrames + 1;
             }
         }
-        // Only the blocks named in `coinBlocks_` show coins.
+        // Only the blocks of the layout `coinBlock_` show coins.
         for (engine::ObjectId id : track().obstracles) {
             engine::GameObject* block = scene().Get(id);
             auto* contents = block ? block->GetComponent<ObRandom>() : nullptr;
@@ -230,7 +230,7 @@ TEST_F(FirstRunHintsTest, FreshStoreShowsEachHintOnceInOrderBeforeItsObstacle) {
 }
 
 // A hint the player lets pass (here by running into the wall) is not done: the next run shows
-// it again before its obstacle, and nothing is saved meanwhile.
+// it again before its obstacle, and its bit is never saved.
 TEST_F(FirstRunHintsTest, AHintLetPassShowsAgainNextRun) {
     for (int run = 0; run < 2; ++run) {
         Load({"WallsLeftOpen"});
