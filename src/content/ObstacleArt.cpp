@@ -38,8 +38,6 @@ constexpr glm::vec4 kLaneLine{0.88f, 0.86f, 0.8f, 1.0f};
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kFront{0.0f, 0.0f, -1.0f};
 
-// Longest piece of a flat mark on the road.
-constexpr float kMarkPiece = 2.0f;
 
 // Appends faces to one mesh.
 struct Faces {
@@ -81,7 +79,7 @@ struct Faces {
 
     // A flat mark facing up at height y, cut into short pieces along z (see the header).
     void Flat(float x0, float x1, float z0, float z1, float y, const glm::vec4& colour,
-              float piece = kMarkPiece) {
+              float piece = kRoadPiece) {
         const int n = std::max(1, static_cast<int>(std::ceil((z1 - z0) / piece - 1e-4f)));
         for (int i = 0; i < n; ++i) {
             const float a = z0 + (z1 - z0) * static_cast<float>(i) / static_cast<float>(n);
@@ -151,11 +149,9 @@ std::shared_ptr<const engine::Mesh> MakeBarrier(const glm::vec3& size, const glm
     const float leg = 0.14f;
     for (float side : {-1.0f, 1.0f}) {
         const float outer = side * (hw - 0.03f), inner = side * (hw - 0.03f - leg);
-        f.Box({std::min(outer, inner), road, -hd + 0.04f}, {std::max(outer, inner), plankLo, hd - 0.04f},
-              kSteel, {BoxFace::NegZ, BoxFace::PosX, BoxFace::NegX, BoxFace::PosY});
-        // A foot along the road, so the barrier stands rather than floats.
-        f.Box({std::min(outer, inner) - 0.03f, road, -hd}, {std::max(outer, inner) + 0.03f, road + 0.07f, hd},
-              kBlack, {BoxFace::NegZ, BoxFace::PosX, BoxFace::NegX, BoxFace::PosY});
+        // A leg as deep as the barrier, a foot on the road: it stands rather than floats.
+        f.Box({std::min(outer, inner), road, -hd}, {std::max(outer, inner), plankLo, hd}, kSteel,
+              {BoxFace::NegZ, BoxFace::PosX, BoxFace::NegX, BoxFace::PosY});
     }
     f.Box({-hw, plankLo, -hd}, {hw, top, plankBack}, kBarrierWhite,
           {BoxFace::NegZ, BoxFace::PosX, BoxFace::NegX});
@@ -179,7 +175,8 @@ std::shared_ptr<const engine::Mesh> MakeBoard(const glm::vec3& size, float clear
     }
     // The gantry's beam the board hangs from.
     f.Box({-hw + post, top, -0.08f}, {hw - post, top + 0.14f, 0.08f}, kBlack, {BoxFace::NegZ, BoxFace::PosY});
-    const float px = hw - post;
+    // The board's sides stand a little inside the posts, so the two never share a plane.
+    const float px = hw - post - 0.01f;
     f.Box({-px, low, -hd}, {px, top, hd}, kBoardYellow, {BoxFace::NegZ, BoxFace::PosY});
     f.Box({-px, low, -hd}, {px, top, hd}, kBoardSide, {BoxFace::PosX, BoxFace::NegX});
     const float z = -hd - kDecalLift;
@@ -230,9 +227,9 @@ std::shared_ptr<const engine::Mesh> MakeLava(const glm::vec3& size) {
     // A grid of cells with no vertex inside another cell's edge, so the bend cannot open cracks:
     // a crust at the rim, hot cells inside.
     const float rim = 0.1f;
-    const std::array<float, 6> xs{-hw, -hw + rim, -0.3f, 0.3f, hw - rim, hw};
+    const std::array<float, 5> xs{-hw, -hw + rim, 0.0f, hw - rim, hw};
     std::vector<float> zs{-hl, -hl + rim};
-    const int rows = std::max(1, static_cast<int>(std::round((size.z - 2.0f * rim) / 0.6f)));
+    const int rows = std::max(1, static_cast<int>(std::round((size.z - 2.0f * rim) / 0.8f)));
     for (int r = 1; r < rows; ++r)
         zs.push_back(-hl + rim + (size.z - 2.0f * rim) * static_cast<float>(r) / static_cast<float>(rows));
     zs.push_back(hl - rim);
@@ -268,13 +265,8 @@ std::shared_ptr<const engine::Mesh> MakeRoad(const glm::vec3& size, const glm::v
 
 std::shared_ptr<const engine::Mesh> MakeRoadSide(const glm::vec3& size, const glm::vec4& colour) {
     Faces f;
-    const float hw = size.x * 0.5f, hh = size.y * 0.5f, hl = size.z * 0.5f;
-    const int n = std::max(1, static_cast<int>(std::ceil(size.z / kRoadPiece - 1e-4f)));
-    for (int i = 0; i < n; ++i) {
-        const float a = -hl + size.z * static_cast<float>(i) / static_cast<float>(n);
-        const float b = -hl + size.z * static_cast<float>(i + 1) / static_cast<float>(n);
-        f.Box({-hw, -hh, a}, {hw, hh, b}, colour, {BoxFace::PosY, BoxFace::PosX, BoxFace::NegX});
-    }
+    const glm::vec3 half = size * 0.5f;
+    f.Box(-half, half, colour, {BoxFace::PosY, BoxFace::PosX, BoxFace::NegX});
     return f.Done();
 }
 

@@ -60,7 +60,7 @@ std::shared_ptr<const engine::Mesh> RoadMesh(const glm::vec3& size, const glm::v
                                              float laneSpacing, float firstDash);
 
 /// A wall beside the road, the box of `size` centred on the origin in `colour`: its top and
-/// long sides, split along z, without end faces (for the same reason as the road).
+/// long sides, without end faces (for the same reason as the road).
 std::shared_ptr<const engine::Mesh> RoadSideMesh(const glm::vec3& size, const glm::vec4& colour);
 
 /// `model` with a dark round spot of `radius` on the road `drop` below its origin, in
