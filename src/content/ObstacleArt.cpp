@@ -38,7 +38,6 @@ constexpr glm::vec4 kLaneLine{0.88f, 0.86f, 0.8f, 1.0f};
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 kFront{0.0f, 0.0f, -1.0f};
 
-
 // Appends faces to one mesh.
 struct Faces {
     engine::Mesh mesh;
