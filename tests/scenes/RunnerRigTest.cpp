@@ -129,7 +129,8 @@ TEST_F(RunnerRigTest, TheShadowDrawsOnlyItsFaceToTheSky) {
     ASSERT_FALSE(mesh.normals.empty());
     for (const glm::vec3& n : mesh.normals) {
         const glm::vec3 world = shadow.transform().rotation() * n;
-        EXPECT_GT(world.y, 0.99f) << "a face towards (" << world.x << ", " << world.y << ", " << world.z << ")";
+        EXPECT_GT(world.y, 0.99f) << "a face towards (" << world.x << ", " << world.y << ", " << world.z
+                                  << ")";
     }
 }
 
