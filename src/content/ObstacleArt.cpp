@@ -329,11 +329,12 @@ std::shared_ptr<const engine::Mesh> WithContactShadow(const std::shared_ptr<cons
     if (it != cache.end()) return it->second.second;
     Faces f;
     f.mesh = *model;
-    // A hexagon reads as round at this size, and stays one whatever way the model turns.
+    // A hexagon reads as round at this size, and stays one whatever way the model turns. It lies
+    // under the hazards' shadows, so where one falls over it the darker shadow shows.
     std::vector<glm::vec3> spot;
     for (int k = 0; k < 6; ++k) {
         const float a = static_cast<float>(k) * 1.0471976f;
-        spot.emplace_back(radius * std::cos(a), -drop + kDecalLift, radius * std::sin(a));
+        spot.emplace_back(radius * std::cos(a), -drop + kDecalLift * 0.5f, radius * std::sin(a));
     }
     f.Polygon(std::move(spot), kUp, shadow);
     return cache.emplace(key, Entry{model, f.Done()}).first->second.second;

@@ -26,8 +26,9 @@
 
 namespace content {
 
-/// How far decals stand off their face and contact shadows above the road; lane dashes stand
-/// half as high (a shadow covers them), lava twice as high (it covers both).
+/// How far decals stand off their face and the hazards' shadows above the road; lane dashes and
+/// the spots under items stand half as high (a shadow covers them), lava twice as high (it
+/// covers all of them).
 inline constexpr float kDecalLift = 0.01f;
 /// The road's own faces are split into pieces no longer than this along z.
 inline constexpr float kRoadPiece = 4.5f;
