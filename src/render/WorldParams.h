@@ -26,7 +26,8 @@ struct WorldParams {
 };
 
 /// The world shader's parameters for `m`. "WorldBend" bends and fogs (its "_Color" is the fog
-/// colour), "Unlit" is tinted and not lit, anything else is tinted and lit.
+/// colour) and is lit unless its "_Glow" is above 0, "Unlit" is tinted and not lit, anything
+/// else is tinted and lit.
 WorldParams ParamsOf(const engine::Material& m);
 
 } // namespace render

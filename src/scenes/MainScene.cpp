@@ -51,6 +51,8 @@ void BuildWorld(Scene& s, BuildState& st) {
     st.materials = WorldMaterials{WorldMaterial("Ground"), WorldMaterial("Wall"),     WorldMaterial("Hazard"),
                                   WorldMaterial("Lava"),   WorldMaterial("Building"), WorldMaterial("Pickup"),
                                   WorldMaterial("Actor")};
+    // Lava glows: drawn in its own bright colours, unshaded.
+    st.materials.lava->SetFloat("_Glow", 1.0f);
 
     GameObject& trackObject = s.CreateObject("Track");
     auto& gen = trackObject.AddComponent<Generation>();

@@ -345,6 +345,14 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
         MakeBox(s, "ShadowPlane", t, {0.0f, 0.36f, 0.0f}, glm::vec3(1.0f), {0, 0, 0, 0.5f}, shadowMaterial);
     shadow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     shadow.transform().SetLocalScale(Controller::kShadowScale);
+    // Only the box's face towards the sky is drawn: its thin sides, facing the camera, would
+    // show the blob's dark middle as a line across the road in front of the spot.
+    static const auto spot = [] {
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->AddBoxFace(engine::BoxFace::NegZ, glm::vec3(-0.5f), glm::vec3(0.5f), {0, 0, 0, 0.5f}, {});
+        return std::shared_ptr<const engine::Mesh>(std::move(mesh));
+    }();
+    shadow.GetComponent<engine::MeshRenderer>()->mesh = spot;
     shadow.AddComponent<ShadowOnRoad>();
 
     // Effects, all hidden until the runner shows them.

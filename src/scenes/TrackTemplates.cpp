@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "content/EffectArt.h"
+#include "content/ObstacleArt.h"
 #include "content/PickupArt.h"
 #include "pickups/CollectibleCatalogue.h"
 #include "platform/Animation.h"
-#include "platform/Collider.h"
 #include "platform/AnimationClip.h"
+#include "platform/Collider.h"
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
@@ -31,6 +32,19 @@ constexpr glm::vec4 kBarrierColor{0.85f, 0.2f, 0.15f, 1.0f};
 constexpr glm::vec4 kBoardColor{0.9f, 0.75f, 0.1f, 1.0f};
 constexpr glm::vec4 kWallColor{0.35f, 0.35f, 0.45f, 1.0f};
 constexpr glm::vec4 kLavaColor{1.0f, 0.35f, 0.0f, 1.0f};
+// The contact shadows on the road: the road's colour, darkened.
+constexpr glm::vec4 kShadowColor{kFloorColor.x * 0.6f, kFloorColor.y * 0.6f, kFloorColor.z * 0.6f, 1.0f};
+// The lighter, smaller spot under a coin or pickup on the ground.
+constexpr glm::vec4 kItemShadowColor{kFloorColor.x * 0.78f, kFloorColor.y * 0.78f, kFloorColor.z * 0.78f,
+                                     1.0f};
+constexpr float kItemShadow = 0.18f;
+// Where the first lane dash of a block starts.
+constexpr float kFirstDash = 0.6f;
+
+// Draws `o` (a box made by MakeBox) with `mesh` instead of its plain box; its collider stays.
+void Dress(GameObject& o, std::shared_ptr<const engine::Mesh> mesh) {
+    o.GetComponent<engine::MeshRenderer>()->mesh = std::move(mesh);
+}
 
 float LaneX(int lane) { return static_cast<float>(lane) * track::kLaneSpacing; }
 
@@ -90,11 +104,15 @@ std::shared_ptr<const engine::AnimationClip> CoinSpin() {
 
 // The visible part of a pickup: its kind's shared model in the pickup material. One mesh per
 // kind keeps the track at one draw call per kind.
+// A pickup on the ground (at coin height) carries its contact shadow in its mesh.
 GameObject& PickupModel(Scene& s, const char* name, engine::Transform* parent, std::string_view tag,
-                        const WorldMaterials& m) {
+                        const WorldMaterials& m, bool grounded) {
     GameObject& o = s.CreateObject(name, parent);
     auto& renderer = o.AddComponent<engine::MeshRenderer>();
     renderer.mesh = content::PickupMesh(tag);
+    if (grounded)
+        renderer.mesh =
+            content::WithContactShadow(renderer.mesh, track::kCoinY, kItemShadow, kItemShadowColor);
     if (m.pickup) renderer.materials.push_back(m.pickup);
     return o;
 }
@@ -104,7 +122,7 @@ GameObject& MakeCoin(Scene& s, engine::Transform* parent, const glm::vec3& at, c
     coin.SetTag(tags::kCoin);
     coin.transform().SetLocalPosition(at);
     coin.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.6f), true});
-    PickupModel(s, "Disc", &coin.transform(), "Coin", m);
+    PickupModel(s, "Disc", &coin.transform(), "Coin", m, at.y <= track::kCoinY);
     coin.AddComponent<engine::Animation>().AddClip(CoinSpin());
     return coin;
 }
@@ -115,7 +133,7 @@ GameObject& MakePickup(Scene& s, engine::Transform* parent, const std::string& t
     item.SetTag(tag);
     item.transform().SetLocalPosition(at);
     item.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.8f), true});
-    PickupModel(s, "Model", &item.transform(), tag, m);
+    PickupModel(s, "Model", &item.transform(), tag, m, at.y <= track::kCoinY);
     return item;
 }
 
@@ -125,25 +143,35 @@ GameObject& MakePickup(Scene& s, engine::Transform* parent, const std::string& t
 void MakeGround(Scene& s, engine::Transform* root, const WorldMaterials& m) {
     const float len = track::kObstacleLength;
     const float outer = track::kSideWallInner + 0.5f;
-    MakeBox(s, "Floor", root, {0.0f, -0.5f, len * 0.5f}, {outer * 2.0f, 1.0f, len}, kFloorColor, m.ground,
-            BoxBody::Solid);
+    const glm::vec3 floorSize{outer * 2.0f, 1.0f, len};
+    Dress(MakeBox(s, "Floor", root, {0.0f, -0.5f, len * 0.5f}, floorSize, kFloorColor, m.ground,
+                  BoxBody::Solid),
+          content::RoadMesh(floorSize, kFloorColor, track::kLaneSpacing, kFirstDash));
+    const glm::vec3 wallSize{0.5f, 1.6f, len};
     for (int side : {-1, 1}) {
-        MakeBox(s, side < 0 ? "SideWallL" : "SideWallR", root,
-                {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f, len * 0.5f}, {0.5f, 1.6f, len},
-                kSideWallColor, m.wall, BoxBody::Solid, tags::kFloor);
+        Dress(MakeBox(s, side < 0 ? "SideWallL" : "SideWallR", root,
+                      {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f, len * 0.5f},
+                      wallSize, kSideWallColor, m.wall, BoxBody::Solid, tags::kFloor),
+              content::RoadSideMesh(wallSize, kSideWallColor));
     }
-    // The road reaching back under the block before: drawn only, and a hair inside the earlier
-    // block's floor and walls, so it shows only once that block is released (no flicker with
-    // the earlier floor or its lava while both are there). The runner is past it by then, so it
-    // needs no collider.
+    // The road reaching back under the block before: drawn only, it shows once that block is
+    // released. The runner is past it by then, so it needs no collider. It lies flush with the
+    // earlier block's road and walls, in their colours and with the earlier block's lane dashes
+    // where they are, so while both are there the two cannot be told apart, and after the
+    // release no step shows where it meets this block's road.
     const float back = track::kRoadReachBack;
-    constexpr float kInset = 0.02f;
-    MakeBox(s, "FloorBehind", root, {0.0f, -0.5f - kInset, -back * 0.5f}, {(outer - kInset) * 2.0f, 1.0f, back},
-            kFloorColor, m.ground);
+    const glm::vec3 behindSize{outer * 2.0f, 1.0f, back};
+    // The first of the earlier block's dashes that starts on this stretch.
+    const float earlierDash =
+        kFirstDash + content::kDashPeriod * std::ceil((len - back - kFirstDash) / content::kDashPeriod);
+    Dress(MakeBox(s, "FloorBehind", root, {0.0f, -0.5f, -back * 0.5f}, behindSize, kFloorColor, m.ground),
+          content::RoadMesh(behindSize, kFloorColor, track::kLaneSpacing, earlierDash - (len - back)));
+    const glm::vec3 behindWall{0.5f, 1.6f, back};
     for (int side : {-1, 1}) {
-        MakeBox(s, side < 0 ? "SideWallBehindL" : "SideWallBehindR", root,
-                {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f - kInset, -back * 0.5f},
-                {0.5f - 2.0f * kInset, 1.6f, back}, kSideWallColor, m.wall);
+        Dress(MakeBox(s, side < 0 ? "SideWallBehindL" : "SideWallBehindR", root,
+                      {static_cast<float>(side) * (track::kSideWallInner + 0.25f), 0.8f, -back * 0.5f},
+                      behindWall, kSideWallColor, m.wall),
+              content::RoadSideMesh(behindWall, kSideWallColor));
     }
 }
 
@@ -151,23 +179,37 @@ void MakeHazard(Scene& s, engine::Transform* root, const HazardPiece& h, const W
     const float x = LaneX(h.lane);
     const float zc = h.z + h.length * 0.5f;
     const float w = track::kLaneWidth;
+    // Each hazard keeps its plain box collider and is drawn with the model that says what to
+    // do about it.
     switch (h.kind) {
-    case Hazard::Jump:
-        MakeBox(s, "Barrier", root, {x, track::kJumpTop * 0.5f, zc}, {w, track::kJumpTop, h.length}, kBarrierColor,
-                m.hazard, BoxBody::Solid, tags::kObstacle);
+    case Hazard::Jump: {
+        const glm::vec3 size{w, track::kJumpTop, h.length};
+        Dress(MakeBox(s, "Barrier", root, {x, track::kJumpTop * 0.5f, zc}, size, kBarrierColor, m.hazard,
+                      BoxBody::Solid, tags::kObstacle),
+              content::BarrierMesh(size, kShadowColor));
         break;
-    case Hazard::Duck:
-        MakeBox(s, "Board", root, {x, (track::kDuckUnderside + track::kDuckTop) * 0.5f, zc},
-                {w, track::kDuckTop - track::kDuckUnderside, h.length}, kBoardColor, m.hazard, BoxBody::Solid,
-                tags::kObstacle);
+    }
+    case Hazard::Duck: {
+        const glm::vec3 size{w, track::kDuckTop - track::kDuckUnderside, h.length};
+        Dress(MakeBox(s, "Board", root, {x, (track::kDuckUnderside + track::kDuckTop) * 0.5f, zc}, size,
+                      kBoardColor, m.hazard, BoxBody::Solid, tags::kObstacle),
+              content::HangingBoardMesh(size, track::kDuckUnderside, kShadowColor));
         break;
-    case Hazard::Wall:
-        MakeBox(s, "Wall", root, {x, track::kWallTop * 0.5f, zc}, {w, track::kWallTop, h.length}, kWallColor, m.wall,
-                BoxBody::Solid, tags::kObstacle);
+    }
+    case Hazard::Wall: {
+        const glm::vec3 size{w, track::kWallTop, h.length};
+        Dress(MakeBox(s, "Wall", root, {x, track::kWallTop * 0.5f, zc}, size, kWallColor, m.wall,
+                      BoxBody::Solid, tags::kObstacle),
+              content::WallMesh(size, kShadowColor));
         break;
-    case Hazard::Lava:
-        MakeBox(s, "Lava", root, {x, -0.25f, zc}, {w, 0.5f, h.length}, kLavaColor, m.lava, BoxBody::Solid, tags::kLava);
+    }
+    case Hazard::Lava: {
+        const glm::vec3 size{w, 0.5f, h.length};
+        Dress(
+            MakeBox(s, "Lava", root, {x, -0.25f, zc}, size, kLavaColor, m.lava, BoxBody::Solid, tags::kLava),
+            content::LavaMesh(size));
         break;
+    }
     }
 }
 

@@ -209,10 +209,12 @@ TEST_P(RunViewTest, RoadBelowRunnerInViewAndNoSolidScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RunViewTest, ::testing::Values(BLOCKRUN_RUNVIEW_SEEDS));
 
-// The solid-screen measure must be able to fire: a camera put right in front of a lane wall,
-// its eyes a little below the top, sees the wall in the lower two thirds of the screen and what
+// The solid-screen measure must be able to fire: a camera put right beside a lane wall, its
+// eyes a little below the top, sees the wall in the lower two thirds of the screen and what
 // lies beyond it above (the frame that a measure over the whole screen let through, with under
-// two thirds of it in one colour).
+// two thirds of it in one colour). It looks at the wall's long side, the one towards the middle
+// of the road: the front carries a lit face, windscreen and lamps, the side is one colour at
+// the top.
 TEST_F(RunView, WallFillingTheScreenCountsAsSolid) {
     app::HeadlessRun run(BotRun(1, 600), scenes::RegisterScenes);
     bool looked = false;
@@ -228,9 +230,11 @@ TEST_F(RunView, WallFillingTheScreenCountsAsSolid) {
             ASSERT_NE(box, nullptr);
             engine::Transform& cam = scene.mainCamera()->transform();
             const glm::vec3 size = box->size();
+            const float towardsMiddle = o.transform().position().x > 0.0f ? -1.0f : 1.0f;
             cam.SetPosition(o.transform().position() +
-                            glm::vec3(0.0f, size.y * 0.5f - 0.1f, -size.z * 0.5f - 0.5f));
-            cam.SetEulerAngles(glm::vec3(0.0f));
+                            glm::vec3(towardsMiddle * (size.x * 0.5f + 0.5f), size.y * 0.5f - 0.1f, 0.0f));
+            // Yaw turns the forward +z towards +x: look back across at the wall.
+            cam.SetEulerAngles(glm::vec3(0.0f, -towardsMiddle * 90.0f, 0.0f));
             v = Look(scene, "wall");
             looked = true;
             return;

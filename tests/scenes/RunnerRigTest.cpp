@@ -1,6 +1,7 @@
 // The run scene's character holds together: every clip, sampled through its length, keeps the
 // head, arms and legs on the body; the jump boots sit on both feet while they last; the plane
-// carries the seated body while it lasts; and the blob shadow lies on the road during a jump.
+// carries the seated body while it lasts; and the blob shadow lies on the road during a jump,
+// drawn as a spot facing the sky.
 // Boxes are compared as the boxes of their meshes in their own frames, so a limb that leans
 // away from the body is measured as drawn.
 
@@ -118,6 +119,19 @@ TEST_F(RunnerRigTest, DuringAJumpTheShadowLiesOnTheRoadBelowTheRunner) {
         EXPECT_NEAR(shadow.transform().position().x, position().x, 0.01f);
     }
     EXPECT_GT(airborne, 20);
+}
+
+// The blob is drawn as one spot facing the sky: a face turned towards the camera behind the
+// runner would show the blob's dark middle as a line across the road in front of the spot.
+TEST_F(RunnerRigTest, TheShadowDrawsOnlyItsFaceToTheSky) {
+    GameObject& shadow = Part("ShadowPlane");
+    const Mesh& mesh = *shadow.GetComponent<MeshRenderer>()->mesh;
+    ASSERT_FALSE(mesh.normals.empty());
+    for (const glm::vec3& n : mesh.normals) {
+        const glm::vec3 world = shadow.transform().rotation() * n;
+        EXPECT_GT(world.y, 0.99f) << "a face towards (" << world.x << ", " << world.y << ", " << world.z
+                                  << ")";
+    }
 }
 
 } // namespace
