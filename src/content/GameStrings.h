@@ -121,6 +121,7 @@ enum class Text : std::uint16_t {
     NotAvailableHere,
     NoVideoReady,
     LivesOwned,
+    BuyCharacterQuestion,
     ItemSword,
     ItemPig,
     ItemBook,

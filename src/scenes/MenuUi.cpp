@@ -50,6 +50,10 @@ constexpr glm::vec4 kPlate{0.06f, 0.08f, 0.18f, 0.88f};
 constexpr glm::vec4 kNotice{0.55f, 0.08f, 0.08f, 0.95f};
 constexpr glm::vec4 kInk{0.08f, 0.08f, 0.16f, 1.0f};
 
+// From this price on a character is bought only after a question: a few runs' coins or more,
+// which a slip of the finger should not spend.
+constexpr std::int32_t kConfirmFromPrice = 100000;
+
 // The name a player knows each collectible by, in the catalogue's order of tags; the tags
 // themselves stay what the pickups carry.
 struct ItemName {
@@ -279,6 +283,18 @@ void BuildCharacterStore(Scene& s, Transform* c, MenuUiParts& st) {
     st.selectBtn->SetActive(false);
     Button(s, "CharacterCloseButton", w, At({0.5f, 0}, {0, 100}, {400, 140}, {0.5f, 0}), "isMenuOff", nullptr,
            T(content::Text::Back), kQuiet);
+
+    // The question before an expensive buy; it covers the store, so nothing else is pressed
+    // while it is up.
+    GameObject& ask = Panel(s, "BuyConfirm", w, Stretch(), kShade, true);
+    st.buyConfirm = &ask;
+    Transform* q = &ask.transform();
+    Panel(s, "BuyConfirmBox", q, Centre({0, 0}, {940, 480}), kWindow, false);
+    st.buyConfirmText = &Label(s, "BuyConfirmText", q, Centre({0, 90}, {880, 200}), "", 50);
+    Button(s, "BuyConfirmYes", q, Centre({-220, -120}, {380, 150}), "BuyConfirm", nullptr, T(content::Text::Buy));
+    Button(s, "BuyConfirmNo", q, Centre({220, -120}, {380, 150}), "BuyCancel", nullptr, T(content::Text::Back),
+           kQuiet);
+    ask.SetActive(false);
     shop.SetActive(false);
 }
 
@@ -407,6 +423,16 @@ void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop) {
             f();
         };
     };
+    // The character shop's buy: the shop buys silently or not at all, so the browsed character
+    // still not owned after the press was not paid for.
+    GameObject* confirm = ui.buyConfirm;
+    engine::UiText* confirmText = ui.buyConfirmText;
+    auto buyNow = [sh, notice](GameObject& pressed) {
+        const std::string owned = "Character" + std::to_string(sh->numb + 1);
+        sh->BuyButton();
+        if (ProtectedPrefs::GetInt(owned, 0) != 1 && notice)
+            notice->SayNear(T(content::Text::NotEnoughCoins), pressed);
+    };
     // Every button operation of the menu and what it does; two buttons may share one.
     const std::pair<const char*, Action> actions[] = {
         {"Play", plain([menu] { menu->Play(); })},
@@ -449,7 +475,9 @@ void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop) {
          })},
         {"MissionsOff", back(menu->achivementPanel)},
         // The character store.
-        {"isMenuOn", plain([menu, sh] {
+        {"isMenuOn", plain([menu, sh, confirm] {
+             // A question left open when the back key closed the store is not asked again.
+             if (confirm) confirm->SetActive(false);
              sh->isMenuOn();
              menu->mainPanel->SetActive(false);
              menu->characterStore->SetActive(true);
@@ -465,14 +493,23 @@ void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop) {
         {"lRow", plain([sh] { sh->lRow(); })},
         {"rRow", plain([sh] { sh->rRow(); })},
         {"BuyButton",
-         [sh, notice](GameObject& pressed) {
-             // The shop buys silently or not at all; the browsed character still not owned
-             // after the press was not paid for.
-             const std::string owned = "Character" + std::to_string(sh->numb + 1);
-             sh->BuyButton();
-             if (ProtectedPrefs::GetInt(owned, 0) != 1 && notice)
-                 notice->SayNear(T(content::Text::NotEnoughCoins), pressed);
+         [sh, buyNow, confirm, confirmText](GameObject& pressed) {
+             const int n = sh->numb + 1;
+             if (ShopMenu::Price(n) < kConfirmFromPrice || !confirm || !confirmText) {
+                 buyNow(pressed);
+                 return;
+             }
+             confirmText->text =
+                 engine::FormatText(content::GameStrings::Get(content::Text::BuyCharacterQuestion),
+                                    ShopMenu::PriceLabel(n));
+             confirm->SetActive(true);
          }},
+        {"BuyConfirm",
+         [buyNow, confirm, buyBtn = ui.buyBtn](GameObject& pressed) {
+             confirm->SetActive(false);
+             buyNow(buyBtn ? *buyBtn : pressed);
+         }},
+        {"BuyCancel", plain([confirm] { confirm->SetActive(false); })},
         {"SelectButton", plain([sh] { sh->SelectButton(); })},
         // Coin rewards and the host's pages.
         {"RewardVideo",

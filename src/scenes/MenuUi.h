@@ -44,6 +44,9 @@ struct MenuUiParts {
     engine::UiText* selectButtonText = nullptr;
     engine::UiText* price = nullptr;
     engine::UiText* skinName = nullptr;
+    /// The question asked before an expensive character is bought, and its text.
+    engine::GameObject* buyConfirm = nullptr;
+    engine::UiText* buyConfirmText = nullptr;
     /// The coin balances of the main panel and of the character store (the store window's is
     /// the menu's `coins`), and the lives owned, in the store window.
     engine::UiText* menuBalance = nullptr;
@@ -62,8 +65,9 @@ MenuUiParts BuildMenuUi(engine::Scene& scene);
 
 /// Binds every button under the canvas to its operation, the menu's or the character shop's,
 /// from one table. A press that buys nothing for want of coins, or that needs the phone's host
-/// app where there is none, says so beside its button; closing the character store turns the
-/// model back to face the camera.
+/// app where there is none, says so beside its button; an expensive character is bought only
+/// once the question is answered (BuyButton asks, BuyConfirm buys); closing the character
+/// store turns the model back to face the camera.
 void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop);
 
 } // namespace scenes

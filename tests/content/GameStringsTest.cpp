@@ -154,6 +154,7 @@ TEST_F(GameStringsTest, TheChineseTableKeepsTheOriginalTexts) {
         {Text::NotAvailableHere, "此版本不可用"},
         {Text::NoVideoReady, "暂无视频"},
         {Text::LivesOwned, "拥有: {0}"},
+        {Text::BuyCharacterQuestion, "花费 {0} 金币购买这个角色?"},
         {Text::ItemSword, "剑"},
         {Text::ItemPig, "小猪"},
         {Text::ItemBook, "书"},

@@ -140,6 +140,38 @@ TEST_F(MenuAnswersTest, APurchaseRefusedForWantOfCoinsSaysSoAndTakesNothing) {
     }
 }
 
+TEST_F(MenuAnswersTest, AnExpensiveCharacterIsBoughtOnlyOnceTheQuestionIsAnswered) {
+    MenuWith(150000);
+    Press("isMenuOn");
+    Step();
+    for (int i = 0; i < 7; ++i) Press("rRow"); // character 8, 100 000
+    Step();
+    Press("BuyButton");
+    Step();
+    EXPECT_TRUE(Shown("BuyConfirm"));
+    EXPECT_EQ(Text("BuyConfirmText"), "Buy this character for 100 000 coins?");
+    EXPECT_EQ(ProtectedPrefs::GetInt("Character8"), 0);
+    Press("BuyCancel");
+    Step();
+    EXPECT_FALSE(Shown("BuyConfirm"));
+    EXPECT_EQ(ProtectedPrefs::GetInt("Coins"), 150000);
+
+    Press("BuyButton");
+    Press("BuyConfirm");
+    Step();
+    EXPECT_EQ(ProtectedPrefs::GetInt("Character8"), 1);
+    EXPECT_EQ(ProtectedPrefs::GetInt("Coins"), 50000);
+
+    // Answered yes without the coins: refused beside the buy button.
+    Press("rRow"); // character 9, 115 000
+    Step();
+    Press("BuyButton");
+    Press("BuyConfirm");
+    Step();
+    EXPECT_EQ(Said(), "Not enough coins");
+    EXPECT_EQ(ProtectedPrefs::GetInt("Character9"), 0);
+}
+
 TEST_F(MenuAnswersTest, AFullUpgradeReadsAsFullAndItsPressSaysSo) {
     ProtectedPrefs::SetInt("m_LvL", Menu::kMaxLevel);
     ProtectedPrefs::SetInt("b_LvL", Menu::kMaxLevel - 1);
