@@ -24,10 +24,14 @@ void MenuCameraFit::Fit() {
     camera->fieldOfView = FovFor(static_cast<float>(w) / static_cast<float>(h));
 }
 
-void MenuCameraFit::Start() { Fit(); }
+void MenuCameraFit::Start() {
+    Fit();
+}
 
 // The window may change shape at any frame; late, so the frame drawn uses it.
-void MenuCameraFit::LateUpdate() { Fit(); }
+void MenuCameraFit::LateUpdate() {
+    Fit();
+}
 
 void MenuCameraFit::CheckSceneData(engine::SceneDataCheck& out) const {
     if (!camera) out.NotSet(gameObject(), "MenuCameraFit", "camera");

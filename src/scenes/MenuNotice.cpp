@@ -61,9 +61,13 @@ void MenuNotice::Dismiss() {
     gameObject().SetActive(false);
 }
 
-bool MenuNotice::shown() const { return gameObject().activeInHierarchy(); }
+bool MenuNotice::shown() const {
+    return gameObject().activeInHierarchy();
+}
 
-const std::string& MenuNotice::message() const { return text ? text->text : kNothing; }
+const std::string& MenuNotice::message() const {
+    return text ? text->text : kNothing;
+}
 
 void MenuNotice::Update() {
     const std::int64_t frame = engine::Time::frameCount();

@@ -61,17 +61,17 @@ struct ItemName {
     content::Text name;
 };
 constexpr ItemName kItemNames[] = {
-    {"Sword", content::Text::ItemSword},       {"Pig", content::Text::ItemPig},
-    {"Book", content::Text::ItemBook},         {"Emerald", content::Text::ItemEmerald},
-    {"Korz", content::Text::ItemBasket},       {"Arbuz", content::Text::ItemWatermelon},
-    {"Bomb", content::Text::ItemBomb},         {"Bow", content::Text::ItemBow},
-    {"Butl", content::Text::ItemBottle},       {"Cake", content::Text::ItemCake},
-    {"Cleaver", content::Text::ItemCleaver},   {"Duck", content::Text::ItemDuck},
-    {"Egg", content::Text::ItemEgg},           {"Firewood", content::Text::ItemFirewood},
-    {"Key", content::Text::ItemKey},           {"Kirpa", content::Text::ItemPickaxe},
-    {"Mallet", content::Text::ItemMallet},     {"Meat", content::Text::ItemMeat},
-    {"Motyka", content::Text::ItemHoe},        {"Rub1", content::Text::ItemRuby},
-    {"Rub2", content::Text::ItemHeart},        {"Rub3", content::Text::ItemRing},
+    {"Sword", content::Text::ItemSword},     {"Pig", content::Text::ItemPig},
+    {"Book", content::Text::ItemBook},       {"Emerald", content::Text::ItemEmerald},
+    {"Korz", content::Text::ItemBasket},     {"Arbuz", content::Text::ItemWatermelon},
+    {"Bomb", content::Text::ItemBomb},       {"Bow", content::Text::ItemBow},
+    {"Butl", content::Text::ItemBottle},     {"Cake", content::Text::ItemCake},
+    {"Cleaver", content::Text::ItemCleaver}, {"Duck", content::Text::ItemDuck},
+    {"Egg", content::Text::ItemEgg},         {"Firewood", content::Text::ItemFirewood},
+    {"Key", content::Text::ItemKey},         {"Kirpa", content::Text::ItemPickaxe},
+    {"Mallet", content::Text::ItemMallet},   {"Meat", content::Text::ItemMeat},
+    {"Motyka", content::Text::ItemHoe},      {"Rub1", content::Text::ItemRuby},
+    {"Rub2", content::Text::ItemHeart},      {"Rub3", content::Text::ItemRing},
     {"Shovel", content::Text::ItemShovel},
 };
 
@@ -84,13 +84,16 @@ std::string ItemShownName(std::string_view tag) {
 }
 
 // The saved coin total with the coin's picture on a dark plate, kept current while shown.
-engine::UiText& CoinBalance(Scene& s, const std::string& name, Transform* parent, const engine::UiRectDef& rect) {
+engine::UiText& CoinBalance(Scene& s, const std::string& name, Transform* parent,
+                            const engine::UiRectDef& rect) {
     GameObject& plate = Panel(s, name, parent, rect, kPlate, false);
     Transform* p = &plate.transform();
     GameObject& icon = Widget(s, name + "Icon", p, At({0, 0.5f}, {16, 0}, {72, 72}, {0, 0.5f}));
-    icon.AddComponent<engine::UiImage>(engine::Sprite::CreateWhole(content::PickupIcon("Coin"), {0.5f, 0.5f}));
-    engine::UiText& amount = Label(s, name + "Amount", p, At({0, 0.5f}, {104, 0}, {rect.size.x - 120, rect.size.y}, {0, 0.5f}),
-                                   "0", 60, engine::UiTextAlign::MiddleLeft, kGold);
+    icon.AddComponent<engine::UiImage>(
+        engine::Sprite::CreateWhole(content::PickupIcon("Coin"), {0.5f, 0.5f}));
+    engine::UiText& amount =
+        Label(s, name + "Amount", p, At({0, 0.5f}, {104, 0}, {rect.size.x - 120, rect.size.y}, {0, 0.5f}),
+              "0", 60, engine::UiTextAlign::MiddleLeft, kGold);
     auto& shows = plate.AddComponent<SavedCountLabel>();
     shows.key = "Coins";
     shows.label = &amount;
@@ -178,14 +181,15 @@ void BuildStoreWindow(Scene& s, Transform* c, MenuUiParts& st) {
     Label(s, "CoinsCaption", w, Centre({-200, 620}, {360, 100}), T(content::Text::Coins), 60,
           engine::UiTextAlign::MiddleRight);
     GameObject& coinIcon = Widget(s, "CoinsIcon", w, Centre({50, 620}, {80, 80}));
-    coinIcon.AddComponent<engine::UiImage>(engine::Sprite::CreateWhole(content::PickupIcon("Coin"), {0.5f, 0.5f}));
+    coinIcon.AddComponent<engine::UiImage>(
+        engine::Sprite::CreateWhole(content::PickupIcon("Coin"), {0.5f, 0.5f}));
     m.coins = &Label(s, "CoinsLabel", w, Centre({290, 620}, {360, 100}), "0", 72,
                      engine::UiTextAlign::MiddleLeft, kGold);
 
     Label(s, "LifeCaption", w, Centre({-280, 465}, {400, 70}), T(content::Text::Life), 60,
           engine::UiTextAlign::MiddleLeft);
-    engine::UiText& owned = Label(s, "LivesOwned", w, Centre({-280, 405}, {400, 50}), "", 40,
-                                  engine::UiTextAlign::MiddleLeft);
+    engine::UiText& owned =
+        Label(s, "LivesOwned", w, Centre({-280, 405}, {400, 50}), "", 40, engine::UiTextAlign::MiddleLeft);
     auto& lives = owned.gameObject().AddComponent<SavedCountLabel>();
     lives.key = "Potatos";
     lives.label = &owned;
@@ -228,14 +232,14 @@ void BuildStoreWindow(Scene& s, Transform* c, MenuUiParts& st) {
             Widget(s, n + "Mark" + std::to_string(level), bar, At({at, 0.5f}, {0, 0}, {6, 60}))
                 .AddComponent<engine::UiImage>(nullptr, glm::vec4(0.3f, 0.32f, 0.42f, 1.0f));
         }
-        GameObject& max =
-            Label(s, n + "Max", bar, Stretch(), T(content::Text::LevelMax), 48, engine::UiTextAlign::MiddleCenter, kInk)
-                .gameObject();
+        GameObject& max = Label(s, n + "Max", bar, Stretch(), T(content::Text::LevelMax), 48,
+                                engine::UiTextAlign::MiddleCenter, kInk)
+                              .gameObject();
         max.SetActive(false);
         m.*r.label = &Label(s, n + "Price", rt, At({1, 1}, {0, 0}, {220, 80}, {1, 1}), "1000", 52,
                             engine::UiTextAlign::MiddleCenter, kGold);
-        GameObject* up = Button(s, n + "UpButton", rt, At({1, 0}, {0, 10}, {220, 90}, {1, 0}), r.operation, nullptr,
-                                T(content::Text::LevelUp))
+        GameObject* up = Button(s, n + "UpButton", rt, At({1, 0}, {0, 10}, {220, 90}, {1, 0}), r.operation,
+                                nullptr, T(content::Text::LevelUp))
                              .object;
         auto& look = row.AddComponent<UpgradeRowState>();
         look.bar = &fill;
@@ -291,9 +295,10 @@ void BuildCharacterStore(Scene& s, Transform* c, MenuUiParts& st) {
     Transform* q = &ask.transform();
     Panel(s, "BuyConfirmBox", q, Centre({0, 0}, {940, 480}), kWindow, false);
     st.buyConfirmText = &Label(s, "BuyConfirmText", q, Centre({0, 90}, {880, 200}), "", 50);
-    Button(s, "BuyConfirmYes", q, Centre({-220, -120}, {380, 150}), "BuyConfirm", nullptr, T(content::Text::Buy));
-    Button(s, "BuyConfirmNo", q, Centre({220, -120}, {380, 150}), "BuyCancel", nullptr, T(content::Text::Back),
-           kQuiet);
+    Button(s, "BuyConfirmYes", q, Centre({-220, -120}, {380, 150}), "BuyConfirm", nullptr,
+           T(content::Text::Buy));
+    Button(s, "BuyConfirmNo", q, Centre({220, -120}, {380, 150}), "BuyCancel", nullptr,
+           T(content::Text::Back), kQuiet);
     ask.SetActive(false);
     shop.SetActive(false);
 }
@@ -316,10 +321,11 @@ void BuildMissionsPanel(Scene& s, Transform* c, MenuUiParts& st) {
         GameObject& icon = Widget(s, "Icon", &line.transform(), At({0, 0.5f}, {0, 0}, {56, 56}, {0, 0.5f}));
         icon.AddComponent<engine::UiImage>(
             engine::Sprite::CreateWhole(content::PickupIcon(tag), {0.5f, 0.5f}));
-        Label(s, "Name", &line.transform(), At({0, 0.5f}, {70, 0}, {360, 60}, {0, 0.5f}), ItemShownName(tag), 44,
-              engine::UiTextAlign::MiddleLeft);
+        Label(s, "Name", &line.transform(), At({0, 0.5f}, {70, 0}, {360, 60}, {0, 0.5f}), ItemShownName(tag),
+              44, engine::UiTextAlign::MiddleLeft);
         // What the mission pays: coins, or (the sword's) the sword itself.
-        GameObject& pays = Widget(s, "RewardIcon", &line.transform(), At({0, 0.5f}, {440, 0}, {40, 40}, {0, 0.5f}));
+        GameObject& pays =
+            Widget(s, "RewardIcon", &line.transform(), At({0, 0.5f}, {440, 0}, {40, 40}, {0, 0.5f}));
         pays.AddComponent<engine::UiImage>(engine::Sprite::CreateWhole(
             content::PickupIcon(row.rewardCoins != 0 ? std::string_view("Coin") : row.tag), {0.5f, 0.5f}));
         Label(s, "Reward", &line.transform(), At({0, 0.5f}, {490, 0}, {260, 60}, {0, 0.5f}),
@@ -386,7 +392,7 @@ MenuUiParts BuildMenuUi(Scene& s) {
 }
 
 void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop) {
-    using Action = std::function<void(GameObject& pressed)>;
+    using Action = std::function<void(GameObject&)>;
     Menu* menu = ui.menu;
     ShopMenu* sh = &shop;
     MenuNotice* notice = ui.notice;
@@ -410,9 +416,9 @@ void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop) {
             const std::int32_t before = menu->*level;
             (menu->*buy)();
             if (menu->*level != before || !storeNotice) return;
-            storeNotice->SayNear(T(before >= Menu::kMaxLevel ? content::Text::UpgradeAtMax
-                                                             : content::Text::NotEnoughCoins),
-                                 pressed);
+            storeNotice->SayNear(
+                T(before >= Menu::kMaxLevel ? content::Text::UpgradeAtMax : content::Text::NotEnoughCoins),
+                pressed);
         };
     };
     // A page or advert of the phone's host app: without one, the press says it is not here.
@@ -486,7 +492,8 @@ void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop) {
              sh->isMenuOff();
              // The turntable may have been spun while browsing: the chosen character greets
              // the player face on.
-             if (sh->PlayerMesh) sh->PlayerMesh->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+             if (sh->PlayerMesh)
+                 sh->PlayerMesh->transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
              menu->characterStore->SetActive(false);
              menu->mainPanel->SetActive(true);
          })},
@@ -499,9 +506,8 @@ void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop) {
                  buyNow(pressed);
                  return;
              }
-             confirmText->text =
-                 engine::FormatText(content::GameStrings::Get(content::Text::BuyCharacterQuestion),
-                                    ShopMenu::PriceLabel(n));
+             confirmText->text = engine::FormatText(
+                 content::GameStrings::Get(content::Text::BuyCharacterQuestion), ShopMenu::PriceLabel(n));
              confirm->SetActive(true);
          }},
         {"BuyConfirm",

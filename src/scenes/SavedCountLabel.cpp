@@ -15,9 +15,13 @@ void SavedCountLabel::Refresh() {
     label->text = format.empty() ? number : engine::FormatText(format, number);
 }
 
-void SavedCountLabel::Start() { Refresh(); }
+void SavedCountLabel::Start() {
+    Refresh();
+}
 
-void SavedCountLabel::Update() { Refresh(); }
+void SavedCountLabel::Update() {
+    Refresh();
+}
 
 void SavedCountLabel::CheckSceneData(engine::SceneDataCheck& out) const {
     if (key.empty()) out.Add(gameObject(), "SavedCountLabel shows no saved key");

@@ -6,7 +6,9 @@
 
 namespace scenes {
 
-bool UpgradeRowState::full() const { return bar && bar->fillAmount() >= 1.0f; }
+bool UpgradeRowState::full() const {
+    return bar && bar->fillAmount() >= 1.0f;
+}
 
 void UpgradeRowState::Update() {
     const bool isFull = full();

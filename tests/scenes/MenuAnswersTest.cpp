@@ -144,7 +144,8 @@ TEST_F(MenuAnswersTest, AnExpensiveCharacterIsBoughtOnlyOnceTheQuestionIsAnswere
     MenuWith(150000);
     Press("isMenuOn");
     Step();
-    for (int i = 0; i < 7; ++i) Press("rRow"); // character 8, 100 000
+    for (int i = 0; i < 7; ++i)
+        Press("rRow"); // character 8, 100 000
     Step();
     Press("BuyButton");
     Step();
