@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/SceneDataCheck.h"
 #include "platform/Time.h"
 #include "platform/UiRect.h"
+#include "platform/UiSystem.h"
 #include "platform/UiText.h"
 
 namespace scenes {
@@ -21,8 +23,14 @@ void MenuNotice::SayNear(std::string message, const engine::GameObject& control)
     const auto* target = control.GetComponent<engine::UiRect>();
     if (rect && target) {
         // Both rectangles in reference pixels of the canvas, y upwards.
-        const engine::Rect near = target->ComputeRect();
-        const engine::Rect area = rect->ParentRect();
+        // Laid out on the canvas of the screen in use, which is taller or wider than the
+        // reference one on other screen shapes.
+        const int w = engine::Input::screenWidth();
+        const int h = engine::Input::screenHeight();
+        const glm::vec2 canvas =
+            w > 0 && h > 0 ? engine::UiSystem::CanvasSpace(w, h).size : engine::kUiReferenceSize;
+        const engine::Rect near = target->ComputeRect(canvas);
+        const engine::Rect area = rect->ParentRect(canvas);
         const glm::vec2 half = rect->size * 0.5f;
         const glm::vec2 c = near.center();
         // Left of the control where it fits (the store's buttons end their rows, so the row's

@@ -3,6 +3,7 @@
 // and its press says so, the host's pages say they are not available without a host, and the
 // character comes back from the character store facing the camera.
 
+#include <algorithm>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -18,6 +19,7 @@
 #include "platform/HostActivity.h"
 #include "platform/LocalDate.h"
 #include "platform/UiImage.h"
+#include "platform/UiRect.h"
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
 #include "scenes/MenuNotice.h"
@@ -73,6 +75,25 @@ protected:
         return "";
     }
 
+    // The message's panel lies next to the button `name`, on the canvas and off the button.
+    void ExpectBeside(const char* name) {
+        GameObject* button = scene().FindByName(name);
+        GameObject* panel = nullptr;
+        for (const char* p : {"Notice", "ADPlane"}) {
+            if (Shown(p)) panel = scene().FindByName(p);
+        }
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_NE(panel, nullptr) << "no message up";
+        const Rect b = button->GetComponent<UiRect>()->ComputeRect();
+        const Rect n = panel->GetComponent<UiRect>()->ComputeRect();
+        const float gapX = std::max(n.x - b.max().x, b.x - n.max().x);
+        const float gapY = std::max(n.y - b.max().y, b.y - n.max().y);
+        EXPECT_LE(std::max(gapX, gapY), scenes::MenuNotice::kGap + 0.5f) << name << ": too far";
+        EXPECT_GE(std::max(gapX, gapY), 0.0f) << name << ": over the button";
+        EXPECT_GE(n.x, 0.0f);
+        EXPECT_LE(n.max().x, kUiReferenceSize.x);
+    }
+
     ClockFixed clock{*ClockFixed::At(2026, 12, 22, 10, 30)};
 };
 
@@ -105,13 +126,14 @@ TEST_F(MenuAnswersTest, APurchaseRefusedForWantOfCoinsSaysSoAndTakesNothing) {
         const char* open; // the window the buy button is in
         const char* browse;
         const char* buy;
+        const char* button; // the object pressed
         std::int32_t coins; // one short of the price
     };
     const Case cases[] = {
-        {"Shop", nullptr, "LifesBuy", Menu::kLifePrice - 1},
-        {"Shop", nullptr, "MagnetUp", 999},
-        {"Shop", nullptr, "DoubleUp", 999},
-        {"isMenuOn", "rRow", "BuyButton", 9999},
+        {"Shop", nullptr, "LifesBuy", "LifeBuyButton", Menu::kLifePrice - 1},
+        {"Shop", nullptr, "MagnetUp", "MagnetUpButton", 999},
+        {"Shop", nullptr, "DoubleUp", "DoubleUpButton", 999},
+        {"isMenuOn", "rRow", "BuyButton", "BuyButton", 9999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.buy);
@@ -127,6 +149,7 @@ TEST_F(MenuAnswersTest, APurchaseRefusedForWantOfCoinsSaysSoAndTakesNothing) {
         Step();
         EXPECT_EQ(Said(), "Not enough coins");
         EXPECT_EQ(ProtectedPrefs::GetInt("Coins"), c.coins);
+        ExpectBeside(c.button);
         // The message goes by itself.
         Step(static_cast<int>(scenes::MenuNotice::kShownSeconds * 60.0f) + 2);
         EXPECT_EQ(Said(), "");
