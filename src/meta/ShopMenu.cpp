@@ -80,6 +80,14 @@ using common::Show;
 
 } // namespace
 
+std::int32_t ShopMenu::Price(int character) {
+    return character >= 1 && character <= kCharacterCount ? Row(character).price : 0;
+}
+
+std::string_view ShopMenu::PriceLabel(int character) {
+    return character >= 1 && character <= kCharacterCount ? Row(character).priceLabel : std::string_view();
+}
+
 std::int32_t ShopMenu::PrizeCoins(int index) {
     return index >= 0 && index < static_cast<int>(kPrizes.size())
                ? kPrizes[static_cast<std::size_t>(index)].coins

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -111,6 +112,11 @@ public:
     void ShowMore();
     /// Opens the host's privacy-policy page.
     void ShowYS();
+
+    /// The price in coins of character `character` (1 to 15), and its price label as shown
+    /// ("10 000"); 0 and "" outside.
+    static std::int32_t Price(int character);
+    static std::string_view PriceLabel(int character);
 
     /// Coins of prize `index` (0 to 5); 0 outside.
     static std::int32_t PrizeCoins(int index);

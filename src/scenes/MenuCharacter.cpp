@@ -139,6 +139,9 @@ MenuCharacterParts BuildMenuCharacters(Scene& s) {
     const CharacterModel companion = BuildModel(s, "MenuCharacterSelected", {1.9f, 0.0f, -0.8f}, 0.7f);
     parts.companion = companion.root;
     parts.selectedAccessories = DressUp(s, companion, "");
+    // The menu shows one character: the second model stands where a 9:16 screen does not reach
+    // and a wider one would cut it at the edge, so it is kept, dressed by the shop, but hidden.
+    companion.root->SetActive(false);
     return parts;
 }
 

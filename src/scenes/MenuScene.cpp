@@ -14,6 +14,7 @@
 #include "platform/Material.h"
 #include "platform/UiText.h"
 #include "scenes/HideAfterCreation.h"
+#include "scenes/MenuCameraFit.h"
 #include "scenes/MenuCharacter.h"
 #include "scenes/MenuUi.h"
 #include "scenes/SceneError.h"
@@ -38,6 +39,9 @@ void BuildStage(Scene& s, BuildState& st) {
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.fieldOfView = 50.0f;
     camera.backgroundColor = {0.45f, 0.7f, 0.95f, 1.0f};
+    auto& fit = cam.AddComponent<MenuCameraFit>();
+    fit.camera = &camera;
+    fit.verticalFov = camera.fieldOfView;
     s.SetMainCamera(&cam);
 
     auto ground = std::make_shared<engine::Material>("Unlit", "MenuGround");

@@ -19,6 +19,8 @@ class UiText;
 
 namespace scenes {
 
+class MenuNotice;
+
 /// The widgets the meta behaviours of the menu are wired to.
 struct MenuUiParts {
     /// The menu behaviour, its widget fields filled.
@@ -42,6 +44,18 @@ struct MenuUiParts {
     engine::UiText* selectButtonText = nullptr;
     engine::UiText* price = nullptr;
     engine::UiText* skinName = nullptr;
+    /// The question asked before an expensive character is bought, and its text.
+    engine::GameObject* buyConfirm = nullptr;
+    engine::UiText* buyConfirmText = nullptr;
+    /// The coin balances of the main panel and of the character store (the store window's is
+    /// the menu's `coins`), and the lives owned, in the store window.
+    engine::UiText* menuBalance = nullptr;
+    engine::UiText* shopBalance = nullptr;
+    engine::UiText* livesOwned = nullptr;
+    /// What a press could not do: the store window's refusal notice (the menu's `ADPlane`) and
+    /// the one above every window.
+    MenuNotice* storeNotice = nullptr;
+    MenuNotice* notice = nullptr;
 };
 
 /// Builds the Menu object and the canvas, and fills the menu's widget fields. The buttons are
@@ -50,7 +64,10 @@ struct MenuUiParts {
 MenuUiParts BuildMenuUi(engine::Scene& scene);
 
 /// Binds every button under the canvas to its operation, the menu's or the character shop's,
-/// from one table.
+/// from one table. A press that buys nothing for want of coins, or that needs the phone's host
+/// app where there is none, says so beside its button; an expensive character is bought only
+/// once the question is answered (BuyButton asks, BuyConfirm buys); closing the character
+/// store turns the model back to face the camera.
 void WireMenuButtons(const MenuUiParts& ui, ShopMenu& shop);
 
 } // namespace scenes
