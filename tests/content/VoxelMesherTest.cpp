@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -100,6 +102,38 @@ void ExpectSameLook(const engine::Mesh& meshed, const std::vector<Box>& boxes) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// No vertex of the mesh lies inside an edge that is not shared by a triangle on its other
+// side: where rectangles meet, both sides of the edge are split at the same points, so no
+// crack opens between them once the corners are transformed and rounded. (A corner of a part
+// pushed into a face may lie on that face's diagonal: the face covers both sides of it.)
+void ExpectNoTJunctions(const engine::Mesh& m) {
+    using Edge = std::array<float, 6>;
+    auto edgeOf = [](const glm::vec3& a, const glm::vec3& b) { return Edge{a.x, a.y, a.z, b.x, b.y, b.z}; };
+    std::set<Edge> edges;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3)
+        for (std::size_t e = 0; e < 3; ++e)
+            edges.insert(edgeOf(m.positions[m.indices[t + e]], m.positions[m.indices[t + (e + 1) % 3]]));
+    int found = 0;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        for (std::size_t e = 0; e < 3; ++e) {
+            const glm::vec3 a = m.positions[m.indices[t + e]], b = m.positions[m.indices[t + (e + 1) % 3]];
+            if (edges.contains(edgeOf(b, a))) continue;
+            const glm::vec3 ab = b - a;
+            const float length2 = glm::dot(ab, ab);
+            for (const glm::vec3& p : m.positions) {
+                const float along = glm::dot(p - a, ab);
+                if (along <= 1e-6f * length2 || along >= (1.0f - 1e-6f) * length2) continue;
+                if (glm::length(glm::cross(ab, p - a)) > 1e-6f * length2) continue;
+                if (++found <= 3)
+                    ADD_FAILURE() << "vertex (" << p.x << ", " << p.y << ", " << p.z
+                                  << ") lies inside the edge (" << a.x << ", " << a.y << ", " << a.z
+                                  << ") to (" << b.x << ", " << b.y << ", " << b.z << ")";
+            }
+        }
+    }
+    EXPECT_EQ(found, 0);
+}
+
 TEST(VoxelMesherTest, ShapesKeepTheirLookInFewerTriangles) {
     struct Case {
         const char* name;
@@ -112,7 +146,17 @@ TEST(VoxelMesherTest, ShapesKeepTheirLookInFewerTriangles) {
          Voxels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}),
          12},
         // An L: front and back take two rectangles each, the inner corner keeps its two faces.
-        {"L", Voxels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), 20},
+        // The upper rectangle's corner lies on the lower one's top edge, which is split there
+        // into a fan of three.
+        {"L", Voxels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), 24},
+        // A stepped disc as the coins are made (a rim, a face and a raised middle): many
+        // rectangles end on another's edge, at the rim's silhouette and on the faces.
+        {"stepped disc",
+         {{{-2, -1, -0.5f}, {2, 1, 0.5f}, kRed},
+          {{-1, -2, -0.5f}, {1, 2, 0.5f}, kRed},
+          {{-1, -1, -1}, {1, 1, 1}, kBlue},
+          {{-0.5f, -0.5f, -1.5f}, {0.5f, 1.5f, 1.5f}, kRed}},
+         48},
         // Two colours side by side lose the faces between them but keep their sides apart.
         {"red beside blue", {{{0, 0, 0}, {1, 1, 1}, kRed}, {{1, 0, 0}, {2, 1, 1}, kBlue}}, 20},
         // Off the grid: a bar pushed halfway into a cube and a small block standing on it. The
@@ -146,6 +190,7 @@ TEST(VoxelMesherTest, ShapesKeepTheirLookInFewerTriangles) {
         const engine::Mesh m = Build(c.boxes);
         EXPECT_EQ(m.triangleCount(), c.triangles);
         ExpectSameLook(m, c.boxes);
+        ExpectNoTJunctions(m);
     }
 }
 
