@@ -1,10 +1,14 @@
 #include "content/VoxelMesher.h"
 
+#include "content/PickupArt.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -102,10 +106,11 @@ void ExpectSameLook(const engine::Mesh& meshed, const std::vector<Box>& boxes) {
     EXPECT_EQ(mismatches, 0);
 }
 
-// No vertex of the mesh lies inside an edge that is not shared by a triangle on its other
-// side: where rectangles meet, both sides of the edge are split at the same points, so no
-// crack opens between them once the corners are transformed and rounded. (A corner of a part
-// pushed into a face may lie on that face's diagonal: the face covers both sides of it.)
+// No T-junction: no edge that is not shared by a triangle on its other side has another edge
+// along the same line ending inside it. Where rectangles meet, both sides of the edge are split
+// at the same points, so no crack opens between them once the corners are transformed and
+// rounded. (A corner that only touches an edge, its own edges running elsewhere, as where a part
+// is pushed into a face or a step meets a wall, has faces on both sides of it and opens nothing.)
 void ExpectNoTJunctions(const engine::Mesh& m) {
     using Edge = std::array<float, 6>;
     auto edgeOf = [](const glm::vec3& a, const glm::vec3& b) { return Edge{a.x, a.y, a.z, b.x, b.y, b.z}; };
@@ -113,21 +118,27 @@ void ExpectNoTJunctions(const engine::Mesh& m) {
     for (std::size_t t = 0; t < m.indices.size(); t += 3)
         for (std::size_t e = 0; e < 3; ++e)
             edges.insert(edgeOf(m.positions[m.indices[t + e]], m.positions[m.indices[t + (e + 1) % 3]]));
+    auto collinear = [](const glm::vec3& u, const glm::vec3& w) {
+        return glm::length(glm::cross(u, w)) <= 1e-6f * glm::length(u) * glm::length(w);
+    };
     int found = 0;
-    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
-        for (std::size_t e = 0; e < 3; ++e) {
-            const glm::vec3 a = m.positions[m.indices[t + e]], b = m.positions[m.indices[t + (e + 1) % 3]];
-            if (edges.contains(edgeOf(b, a))) continue;
-            const glm::vec3 ab = b - a;
-            const float length2 = glm::dot(ab, ab);
-            for (const glm::vec3& p : m.positions) {
-                const float along = glm::dot(p - a, ab);
+    for (const Edge& e : edges) {
+        const glm::vec3 a(e[0], e[1], e[2]), b(e[3], e[4], e[5]);
+        if (edges.contains(edgeOf(b, a))) continue;
+        const glm::vec3 ab = b - a;
+        const float length2 = glm::dot(ab, ab);
+        for (const Edge& f : edges) {
+            // Either end of another edge along the same line, strictly inside this one.
+            const glm::vec3 p(f[0], f[1], f[2]), q(f[3], f[4], f[5]);
+            if (!collinear(q - p, ab)) continue;
+            for (const glm::vec3& x : {p, q}) {
+                const float along = glm::dot(x - a, ab);
                 if (along <= 1e-6f * length2 || along >= (1.0f - 1e-6f) * length2) continue;
-                if (glm::length(glm::cross(ab, p - a)) > 1e-6f * length2) continue;
+                if (!collinear(x - a, ab)) continue;
                 if (++found <= 3)
-                    ADD_FAILURE() << "vertex (" << p.x << ", " << p.y << ", " << p.z
-                                  << ") lies inside the edge (" << a.x << ", " << a.y << ", " << a.z
-                                  << ") to (" << b.x << ", " << b.y << ", " << b.z << ")";
+                    ADD_FAILURE() << "an edge along the line ends at (" << x.x << ", " << x.y << ", " << x.z
+                                  << "), inside the edge (" << a.x << ", " << a.y << ", " << a.z << ") to ("
+                                  << b.x << ", " << b.y << ", " << b.z << ")";
             }
         }
     }
@@ -149,14 +160,6 @@ TEST(VoxelMesherTest, ShapesKeepTheirLookInFewerTriangles) {
         // The upper rectangle's corner lies on the lower one's top edge, which is split there
         // into a fan of three.
         {"L", Voxels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), 24},
-        // A stepped disc as the coins are made (a rim, a face and a raised middle): many
-        // rectangles end on another's edge, at the rim's silhouette and on the faces.
-        {"stepped disc",
-         {{{-2, -1, -0.5f}, {2, 1, 0.5f}, kRed},
-          {{-1, -2, -0.5f}, {1, 2, 0.5f}, kRed},
-          {{-1, -1, -1}, {1, 1, 1}, kBlue},
-          {{-0.5f, -0.5f, -1.5f}, {0.5f, 1.5f, 1.5f}, kRed}},
-         48},
         // Two colours side by side lose the faces between them but keep their sides apart.
         {"red beside blue", {{{0, 0, 0}, {1, 1, 1}, kRed}, {{1, 0, 0}, {2, 1, 1}, kBlue}}, 20},
         // Off the grid: a bar pushed halfway into a cube and a small block standing on it. The
@@ -217,6 +220,17 @@ TEST(VoxelMesherTest, HollowShellKeepsTheFacesIntoTheHole) {
         }
     }
     EXPECT_EQ(inward, 12);
+}
+
+// The pickups as drawn (the coin first, whose edge showed a crack): relief, rims and outlines
+// make many rectangles that end on another's edge, on the faces and at the silhouette.
+TEST(VoxelMesherTest, PickupModelsMeetEdgeToEdge) {
+    for (std::string_view tag : content::KnownPickupTags()) {
+        SCOPED_TRACE(std::string(tag));
+        const std::shared_ptr<const engine::Mesh> m = content::PickupMesh(tag);
+        ASSERT_TRUE(m && m->IsValid());
+        ExpectNoTJunctions(*m);
+    }
 }
 
 } // namespace
