@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace content {
 
@@ -13,6 +14,8 @@ namespace {
 
 // The six faces in engine::BoxFace order: +x, -x, +y, -y, +z, -z.
 constexpr int kFaceCount = 6;
+constexpr std::array<glm::vec3, kFaceCount> kNormals{
+    {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
 int AxisOf(int face) {
     return face / 2;
 }
@@ -40,6 +43,66 @@ public:
 private:
     std::vector<float> values_;
     std::vector<float> to_;
+};
+
+// Per face, the corners bottom-left, bottom-right, top-right and top-left as seen from outside,
+// each a choice of low (0) or high (1) per axis: the layout engine::Mesh::AddBoxFace uses, so
+// a rectangle drawn here winds and reads its texture as one of its faces would.
+constexpr std::array<std::array<std::array<int, 3>, 4>, kFaceCount> kCorners{{
+    {{{1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}}},
+    {{{0, 0, 1}, {0, 0, 0}, {0, 1, 0}, {0, 1, 1}}},
+    {{{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}},
+    {{{0, 0, 1}, {1, 0, 1}, {1, 0, 0}, {0, 0, 0}}},
+    {{{1, 0, 1}, {0, 0, 1}, {0, 1, 1}, {1, 1, 1}}},
+    {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}},
+}};
+
+// The ends of edges parallel to the axes, found by the line the edge lies on: for axis k and
+// the two other coordinates, the ends' coordinates along k, sorted.
+class AxisLines {
+public:
+    /// Adds the edge from `from` to `to`, which differ along one axis only.
+    void Add(const glm::vec3& from, const glm::vec3& to) {
+        const int k = AxisBetween(from, to);
+        std::vector<float>& along = lines_[Key(k, from)];
+        along.push_back(from[k]);
+        along.push_back(to[k]);
+    }
+    void Seal() {
+        for (auto& [key, along] : lines_) {
+            std::sort(along.begin(), along.end());
+            along.erase(std::unique(along.begin(), along.end()), along.end());
+        }
+    }
+    /// The ends of other edges on the same line that lie strictly between `from` and `to`
+    /// (which differ along one axis only), in order from `from` to `to`.
+    std::vector<glm::vec3> Between(const glm::vec3& from, const glm::vec3& to) const {
+        const int k = AxisBetween(from, to);
+        std::vector<glm::vec3> out;
+        const auto it = lines_.find(Key(k, from));
+        if (it == lines_.end()) return out;
+        const float lo = std::min(from[k], to[k]), hi = std::max(from[k], to[k]);
+        for (float c : it->second) {
+            if (c <= lo || c >= hi) continue;
+            glm::vec3 p = from;
+            p[k] = c;
+            out.push_back(p);
+        }
+        if (from[k] > to[k]) std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+private:
+    static int AxisBetween(const glm::vec3& from, const glm::vec3& to) {
+        int k = 0;
+        while (k < 2 && from[k] == to[k])
+            ++k;
+        return k;
+    }
+    static std::array<float, 3> Key(int k, const glm::vec3& p) {
+        return {static_cast<float>(k), p[(k + 1) % 3], p[(k + 2) % 3]};
+    }
+    std::map<std::array<float, 3>, std::vector<float>> lines_;
 };
 
 std::vector<float> Sorted(std::vector<float> v) {
@@ -88,7 +151,7 @@ engine::Mesh VoxelMesher::Build() const {
         return x.colour == y.colour && x.uv.min == y.uv.min && x.uv.max == y.uv.max;
     };
 
-    engine::Mesh mesh;
+    std::vector<Rect> rects;
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     for (const auto& [plane, faces] : planes) {
         // Plain variables, not a structured binding: the lambdas below capture them (clang 14
@@ -229,8 +292,113 @@ engine::Mesh VoxelMesher::Build() const {
         }
         for (const Quad& q : whole.size() < quads.size() ? whole : quads) {
             const Box& b = boxes[q.box];
-            mesh.AddBoxFace(static_cast<engine::BoxFace>(f), q.lo, q.hi, b.colour, b.uv);
+            rects.push_back({f, q.lo, q.hi, b.colour, b.uv});
         }
+    }
+    return Weld(rects);
+}
+
+engine::Mesh VoxelMesher::Weld(const std::vector<Rect>& rects) {
+    // A rectangle's edge that ends inside another's edge on the same line (a T-junction) leaves
+    // a crack: the two sides are split into triangles differently, their edges only nearly
+    // meet once transformed, and a pixel centre between them is drawn by neither. So every
+    // edge takes the ends of the edges along it as vertices of its own, and its rectangle is
+    // cut into triangles through them: the surface is then closed edge to edge.
+    AxisLines edges;
+    auto cornerOf = [](const Rect& r, int c) {
+        const std::array<int, 3>& pick =
+            kCorners[static_cast<std::size_t>(r.face)][static_cast<std::size_t>(c)];
+        return glm::vec3(pick[0] ? r.hi.x : r.lo.x, pick[1] ? r.hi.y : r.lo.y, pick[2] ? r.hi.z : r.lo.z);
+    };
+    for (const Rect& r : rects)
+        for (int c = 0; c < 4; ++c)
+            edges.Add(cornerOf(r, c), cornerOf(r, (c + 1) % 4));
+    edges.Seal();
+
+    engine::Mesh mesh;
+    for (const Rect& r : rects) {
+        const auto face = static_cast<engine::BoxFace>(r.face);
+        // The outline counter-clockwise from outside: each corner, then the points on the edge
+        // to the next one.
+        std::array<glm::vec3, 4> corner;
+        for (int c = 0; c < 4; ++c)
+            corner[static_cast<std::size_t>(c)] = cornerOf(r, c);
+        std::vector<glm::vec3> outline;
+        for (std::size_t c = 0; c < 4; ++c) {
+            outline.push_back(corner[c]);
+            const std::vector<glm::vec3> between = edges.Between(corner[c], corner[(c + 1) % 4]);
+            outline.insert(outline.end(), between.begin(), between.end());
+        }
+        if (outline.size() == 4) {
+            mesh.AddBoxFace(face, r.lo, r.hi, r.colour, r.uv);
+            continue;
+        }
+
+        const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+        const glm::vec3 normal = kNormals[static_cast<std::size_t>(r.face)];
+        // Texture coordinates follow the position across the rectangle, as AddBoxFace lays
+        // them: min at the bottom-left corner, max at the top-right.
+        const glm::vec3 right = corner[1] - corner[0], up = corner[3] - corner[0];
+        auto addVertex = [&](const glm::vec3& p) {
+            const float s = glm::dot(p - corner[0], right) / glm::dot(right, right);
+            const float t = glm::dot(p - corner[0], up) / glm::dot(up, up);
+            mesh.positions.push_back(p);
+            mesh.normals.push_back(normal);
+            mesh.uvs.push_back(r.uv.min + (r.uv.max - r.uv.min) * glm::vec2(s, t));
+            mesh.colors.push_back(r.colour);
+        };
+        for (const glm::vec3& p : outline)
+            addVertex(p);
+        // Clip ears at true corners, points not on a line with their neighbours, so that every
+        // triangle has area: n points make n - 2 triangles. An ear is clipped only while what
+        // is left keeps three true corners, else its last points would lie on one line.
+        // The way the outline turns at its corners (the face layout's winding, whichever way
+        // that is about the normal).
+        const glm::vec3 turn = glm::cross(corner[1] - corner[0], corner[2] - corner[1]);
+        std::vector<std::uint32_t> left(outline.size());
+        for (std::uint32_t i = 0; i < left.size(); ++i)
+            left[i] = i;
+        auto isCorner = [&](const std::vector<std::uint32_t>& ring, std::size_t i) {
+            const std::size_t m = ring.size();
+            const glm::vec3 a = outline[ring[(i + m - 1) % m]], b = outline[ring[i]],
+                            c = outline[ring[(i + 1) % m]];
+            return glm::dot(glm::cross(b - a, c - b), turn) > 0.0f;
+        };
+        auto cornerCount = [&](const std::vector<std::uint32_t>& ring) {
+            std::size_t count = 0;
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                count += isCorner(ring, i) ? 1 : 0;
+            return count;
+        };
+        while (left.size() > 3) {
+            bool clipped = false;
+            for (std::size_t i = 0; i < left.size() && !clipped; ++i) {
+                if (!isCorner(left, i)) continue;
+                std::vector<std::uint32_t> rest = left;
+                rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i));
+                if (cornerCount(rest) < 3) continue;
+                const std::size_t m = left.size();
+                for (std::uint32_t k : {left[(i + m - 1) % m], left[i], left[(i + 1) % m]})
+                    mesh.indices.push_back(base + k);
+                left = std::move(rest);
+                clipped = true;
+            }
+            if (!clipped) break;
+        }
+        if (left.size() == 3) {
+            for (std::uint32_t k : left)
+                mesh.indices.push_back(base + k);
+            continue;
+        }
+        // Should no ear be clippable, a fan round the middle of what is left closes the rest.
+        const auto centre = static_cast<std::uint32_t>(mesh.positions.size() - base);
+        glm::vec3 middle(0.0f);
+        for (std::uint32_t k : left)
+            middle += outline[k];
+        addVertex(middle / static_cast<float>(left.size()));
+        for (std::size_t i = 0; i < left.size(); ++i)
+            for (std::uint32_t k : {centre, left[i], left[(i + 1) % left.size()]})
+                mesh.indices.push_back(base + k);
     }
     return mesh;
 }

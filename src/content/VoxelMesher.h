@@ -6,7 +6,9 @@
 // opaque box hides, since nothing drawn there can be seen; so a bar crossing another stays one
 // face instead of being cut round it. Where the colours would cut a plane into more rectangles
 // than it has faces, its faces are drawn whole as before. The boxes need not share a grid:
-// offset and scaled parts keep every piece of face that is not covered.
+// offset and scaled parts keep every piece of face that is not covered. Rectangles that meet
+// share their vertices along the edge (no corner of one lies inside an edge of another), so no
+// pixel falls between them.
 //
 // The models are drawn opaque and their texture rectangles are plain patches of one colour
 // (or there is no texture), so a face cut into pieces or joined with its neighbours reads the
@@ -42,6 +44,18 @@ public:
     engine::Mesh Build() const;
 
 private:
+    /// A rectangle of a box face's plane, facing as BoxFace `face` does.
+    struct Rect {
+        int face = 0;
+        glm::vec3 lo;
+        glm::vec3 hi;
+        glm::vec4 colour;
+        engine::UvRect uv;
+    };
+    /// The rectangles as triangles that meet edge to edge: where a rectangle's corner lies
+    /// inside another's edge, that edge is split there.
+    static engine::Mesh Weld(const std::vector<Rect>& rects);
+
     struct Box {
         glm::vec3 lo;
         glm::vec3 hi;

@@ -173,16 +173,20 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     }
     batcher.DropUnused(frame);
 
-    // Leave out what lies wholly outside the view: the instance runs close up in place.
+    // Leave out what lies wholly outside the view, or wholly in complete fog before a sky of the
+    // fog's colour: the instance runs close up in place.
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 projection = camera.projectionMatrix(aspect);
     const EyeFrustum frustum = EyeFrustumOf(projection);
+    const glm::vec3 background(camera.backgroundColor);
     std::size_t kept = 0, keptInstances = 0;
     for (WorldDraw& d : draws) {
         const WorldParams params = ParamsOf(*d.material);
         const std::size_t first = keptInstances;
         for (std::size_t i = d.firstInstance; i < d.firstInstance + d.instanceCount; ++i) {
-            if (!culling || MayShow(d.geometry->bounds, view * instances[i], frustum, params)) {
+            const glm::mat4 viewModel = view * instances[i];
+            if (!culling || (MayShow(d.geometry->bounds, viewModel, frustum, params) &&
+                             !LostInFog(d.geometry->bounds, viewModel, params, background))) {
                 instances[keptInstances++] = instances[i];
             } else {
                 ++stats.culled;

@@ -10,7 +10,8 @@
 // draw per material. Everything else is drawn instanced, one draw per mesh and material, so
 // all coins with their shared mesh cost one draw. A merged batch rebuilds itself when its set of
 // visible parts changes; a part found moving inside its tree is drawn instanced from then on.
-// Batches and instances wholly outside the view volume (widened by the bend) are left out.
+// Batches and instances wholly outside the view volume (widened by the bend) are left out, and
+// so are those wholly in complete fog before a sky of the fog's colour.
 //
 // UI: panels, images (bars and radial fills) and texts over the 1080 x 1920 reference, scaled
 // to the target as UiSystem maps it. Texts come from SDL2_ttf through a TextCache.
@@ -46,7 +47,7 @@ struct RenderStats {
     int batchesBuilt = 0;
     /// Objects drawn through instanced draws (coins, pickups, animated parts).
     int instances = 0;
-    /// Merged batches and instances left out as wholly outside the view.
+    /// Merged batches and instances left out as wholly outside the view or lost in the fog.
     int culled = 0;
 };
 

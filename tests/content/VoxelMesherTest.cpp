@@ -1,8 +1,14 @@
 #include "content/VoxelMesher.h"
 
+#include "content/PickupArt.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/common.hpp>
@@ -100,6 +106,45 @@ void ExpectSameLook(const engine::Mesh& meshed, const std::vector<Box>& boxes) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// No T-junction: no edge that is not shared by a triangle on its other side has another edge
+// along the same line ending inside it. Where rectangles meet, both sides of the edge are split
+// at the same points, so no crack opens between them once the corners are transformed and
+// rounded. (A corner that only touches an edge, its own edges running elsewhere, as where a part
+// is pushed into a face or a step meets a wall, has faces on both sides of it and opens nothing.)
+void ExpectNoTJunctions(const engine::Mesh& m) {
+    using Edge = std::array<float, 6>;
+    auto edgeOf = [](const glm::vec3& a, const glm::vec3& b) { return Edge{a.x, a.y, a.z, b.x, b.y, b.z}; };
+    std::set<Edge> edges;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3)
+        for (std::size_t e = 0; e < 3; ++e)
+            edges.insert(edgeOf(m.positions[m.indices[t + e]], m.positions[m.indices[t + (e + 1) % 3]]));
+    auto collinear = [](const glm::vec3& u, const glm::vec3& w) {
+        return glm::length(glm::cross(u, w)) <= 1e-6f * glm::length(u) * glm::length(w);
+    };
+    int found = 0;
+    for (const Edge& e : edges) {
+        const glm::vec3 a(e[0], e[1], e[2]), b(e[3], e[4], e[5]);
+        if (edges.contains(edgeOf(b, a))) continue;
+        const glm::vec3 ab = b - a;
+        const float length2 = glm::dot(ab, ab);
+        for (const Edge& f : edges) {
+            // Either end of another edge along the same line, strictly inside this one.
+            const glm::vec3 p(f[0], f[1], f[2]), q(f[3], f[4], f[5]);
+            if (!collinear(q - p, ab)) continue;
+            for (const glm::vec3& x : {p, q}) {
+                const float along = glm::dot(x - a, ab);
+                if (along <= 1e-6f * length2 || along >= (1.0f - 1e-6f) * length2) continue;
+                if (!collinear(x - a, ab)) continue;
+                if (++found <= 3)
+                    ADD_FAILURE() << "an edge along the line ends at (" << x.x << ", " << x.y << ", " << x.z
+                                  << "), inside the edge (" << a.x << ", " << a.y << ", " << a.z << ") to ("
+                                  << b.x << ", " << b.y << ", " << b.z << ")";
+            }
+        }
+    }
+    EXPECT_EQ(found, 0);
+}
+
 TEST(VoxelMesherTest, ShapesKeepTheirLookInFewerTriangles) {
     struct Case {
         const char* name;
@@ -112,7 +157,9 @@ TEST(VoxelMesherTest, ShapesKeepTheirLookInFewerTriangles) {
          Voxels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 1}}),
          12},
         // An L: front and back take two rectangles each, the inner corner keeps its two faces.
-        {"L", Voxels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), 20},
+        // The upper rectangle's corner lies on the lower one's top edge, which is split there
+        // into a fan of three.
+        {"L", Voxels({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), 24},
         // Two colours side by side lose the faces between them but keep their sides apart.
         {"red beside blue", {{{0, 0, 0}, {1, 1, 1}, kRed}, {{1, 0, 0}, {2, 1, 1}, kBlue}}, 20},
         // Off the grid: a bar pushed halfway into a cube and a small block standing on it. The
@@ -146,6 +193,7 @@ TEST(VoxelMesherTest, ShapesKeepTheirLookInFewerTriangles) {
         const engine::Mesh m = Build(c.boxes);
         EXPECT_EQ(m.triangleCount(), c.triangles);
         ExpectSameLook(m, c.boxes);
+        ExpectNoTJunctions(m);
     }
 }
 
@@ -172,6 +220,17 @@ TEST(VoxelMesherTest, HollowShellKeepsTheFacesIntoTheHole) {
         }
     }
     EXPECT_EQ(inward, 12);
+}
+
+// The pickups as drawn (the coin first, whose edge showed a crack): relief, rims and outlines
+// make many rectangles that end on another's edge, on the faces and at the silhouette.
+TEST(VoxelMesherTest, PickupModelsMeetEdgeToEdge) {
+    for (std::string_view tag : content::KnownPickupTags()) {
+        SCOPED_TRACE(std::string(tag));
+        const std::shared_ptr<const engine::Mesh> m = content::PickupMesh(tag);
+        ASSERT_TRUE(m && m->IsValid());
+        ExpectNoTJunctions(*m);
+    }
 }
 
 } // namespace

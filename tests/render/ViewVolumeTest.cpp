@@ -1,5 +1,6 @@
 // Culling without a GL context: what lies wholly outside the view volume is left out, what
-// touches it or could be bent into it is kept.
+// touches it or could be bent into it is kept; what lies wholly in complete fog before a sky of
+// the fog's colour is left out.
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -51,6 +52,43 @@ TEST(ViewVolumeTest, KeepsWhatMayReachTheViewAndNothingElse) {
         const glm::mat4 viewModel =
             glm::scale(glm::translate(glm::mat4(1.0f), c.at - bounds.centre * c.scale), glm::vec3(c.scale));
         EXPECT_EQ(render::MayShow(bounds, viewModel, frustum, *c.params), c.shown);
+    }
+}
+
+TEST(ViewVolumeTest, LeavesOutOnlyWhatTheFogHidesCompletelyBeforeASkyOfItsColour) {
+    const glm::vec3 sky(0.62f, 0.78f, 0.92f);
+    WorldParams fogged; // fog complete from depth 1.1 * 60 = 66 on
+    fogged.invDist = 1.0f / 60.0f;
+    fogged.fog = glm::vec4(sky, 1.0f);
+    WorldParams plain; // no fog: never lost in it
+    struct Case {
+        const char* why;
+        float depth; // of the centre
+        float radius;
+        const WorldParams* params;
+        glm::vec3 background;
+        bool lost;
+    };
+    for (const Case c : {
+             Case{"well inside the fog", 80, 2, &fogged, sky, true},
+             Case{"its near side where the fog is not yet complete", 69, 2, &fogged, sky, false},
+             Case{"nearer", 30, 2, &fogged, sky, false},
+             Case{"behind the camera", -80, 2, &fogged, sky, false},
+             Case{"a sky of another colour shows its outline", 80, 2, &fogged, {0.62f, 0.78f, 0.90f}, false},
+             Case{"a sky one rounding step away still shows the same bytes", 80, 2, &fogged,
+                  sky + glm::vec3(0.0005f), true},
+             Case{"a material without fog", 80, 2, &plain, sky, false},
+         }) {
+        SCOPED_TRACE(c.why);
+        MeshBounds bounds;
+        bounds.centre = {0.0f, 0.0f, 1.0f};
+        bounds.radius = c.radius;
+        // The model puts the bounds' centre at the given depth and doubles their size, so the
+        // reach from the centre is twice the radius.
+        const glm::mat4 viewModel = glm::scale(
+            glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -c.depth) - bounds.centre * 2.0f),
+            glm::vec3(2.0f));
+        EXPECT_EQ(render::LostInFog(bounds, viewModel, *c.params, c.background), c.lost);
     }
 }
 
