@@ -116,6 +116,8 @@ constexpr engine::StringTable::Entry kChinese[] = {
     E(Text::GameOver, "GAME OVER"),
     E(Text::Score, "SCORE"),
     E(Text::Best, "BEST"),
+    E(Text::ReviveLives, "生命: {0}"),
+    E(Text::ReviveCost, "复活一次需要 1 条生命"),
 };
 
 const engine::StringTable& Chinese() {
@@ -223,6 +225,8 @@ constexpr engine::StringTable::Entry kEnglish[] = {
     E(Text::GameOver, "GAME OVER"),
     E(Text::Score, "SCORE"),
     E(Text::Best, "BEST"),
+    E(Text::ReviveLives, "LIVES: {0}"),
+    E(Text::ReviveCost, "A REVIVE COSTS 1 LIFE"),
 };
 
 const engine::StringTable& English() {

@@ -114,6 +114,10 @@ enum class Text : std::uint16_t {
     GameOver,
     Score,
     Best,
+    /// The lives saved, on the revive offer ("{0}" the number).
+    ReviveLives,
+    /// What a revive takes.
+    ReviveCost,
     /// The number of keys, not a text.
     Count
 };
