@@ -30,6 +30,7 @@
 #include "scenes/CharacterFigure.h"
 #include "scenes/RunAheadMount.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SparksToCounter.h"
 #include "scenes/ShadowOnRoad.h"
 #include "state/Common.h"
 #include "world/DestroyEffect.h"
@@ -210,10 +211,11 @@ GameObject& Accessory(Scene& s, const char* name, GameObject& node, content::Acc
     return o;
 }
 
-// A short-lived burst: a few sparkles that spin and vanish.
+// A short-lived burst: a few sparkles that spin and vanish; those of a counted pickup fly to
+// its counter on the HUD on the way, out of the lanes ahead.
 engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std::shared_ptr<engine::Material>& m,
-                     float life) {
-    return engine::Prefab(name, [name, color, m, life](Scene& s) -> GameObject& {
+                     float life, bool toCounter = false) {
+    return engine::Prefab(name, [name, color, m, life, toCounter](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject(name);
         for (int i = 0; i < 3; ++i) {
             const float a = static_cast<float>(i) * 2.1f;
@@ -223,6 +225,7 @@ engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std:
         }
         root.AddComponent<FX_Die>().rotation = {0.0f, 0.0f, 540.0f};
         root.AddComponent<DestroyEffect>().time = life;
+        if (toCounter) root.AddComponent<SparksToCounter>().flight = life * 0.9f;
         return root;
     });
 }
@@ -405,7 +408,7 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     controller.speedAddDistance = 2.5f;
 
     auto& pickups = player.AddComponent<itemAbsorb>();
-    pickups.prefCoinDie = Burst("CoinBurst", {1.0f, 0.9f, 0.2f, 1}, m.pickup, 0.5f);
+    pickups.prefCoinDie = Burst("CoinBurst", {1.0f, 0.9f, 0.2f, 1}, m.pickup, 0.5f, true);
     pickups.preftapDie = Burst("BootsBurst", {0.1f, 0.9f, 0.3f, 1}, m.pickup, 0.8f);
     pickups.prefdoubleDie = Burst("StarBurst", {1.0f, 1.0f, 0.5f, 1}, m.pickup, 0.8f);
     pickups.prefmagnetDie = Burst("MagnetBurst", {0.9f, 0.1f, 0.1f, 1}, m.pickup, 0.8f);
@@ -422,7 +425,10 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     auto effectMaterial = pickups.itemEffectMaterial;
     pickups.itemEffectObject = engine::Prefab("ItemEffect", [effectMaterial](Scene& sc) -> GameObject& {
         GameObject& root = sc.CreateObject("ItemEffect");
-        MakeBox(sc, "Picture", &root.transform(), glm::vec3(0.0f), {0.8f, 0.8f, 0.05f}, glm::vec4(1.0f), effectMaterial);
+        // The picture hangs low on the spin axis, in front of the runner's chest, small: the track
+        // there is the runner's own, and the lanes further ahead stay in sight.
+        MakeBox(sc, "Picture", &root.transform(), {0.0f, -2.0f, 0.0f}, {0.5f, 0.5f, 0.05f}, glm::vec4(1.0f),
+                effectMaterial);
         root.AddComponent<FX_Die>().rotation = {0.0f, 180.0f, 0.0f};
         root.AddComponent<DestroyEffect>().time = 1.0f;
         return root;
