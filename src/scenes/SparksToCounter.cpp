@@ -41,7 +41,8 @@ bool SparksToCounter::Target(glm::vec3& out) const {
     };
     const glm::vec3 nearPoint = unproject(-1.0f);
     const glm::vec3 ray = glm::normalize(unproject(1.0f) - nearPoint);
-    out = nearPoint + ray * depth;
+    // Every point of the ray is seen at the counter; it starts at the eye.
+    out = eye->transform().position() + ray * depth;
     return true;
 }
 
