@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 #include <glm/glm.hpp>
@@ -15,12 +14,12 @@ using engine::Rgba8;
 
 // How much of the pixel at (x, y) lies inside `shape`, sampled 4 x 4; the shape takes points
 // in pixel units.
-float Coverage(int x, int y, const std::function<bool(glm::vec2)>& shape) {
+template <class Shape> float Coverage(int x, int y, const Shape& shape) {
     int in = 0;
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < 4; ++i) {
-            in += shape({static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 4.0f,
-                         static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 4.0f})
+            in += shape(glm::vec2(static_cast<float>(x) + (static_cast<float>(i) + 0.5f) / 4.0f,
+                                  static_cast<float>(y) + (static_cast<float>(j) + 0.5f) / 4.0f))
                       ? 1
                       : 0;
         }
@@ -41,11 +40,13 @@ Rgba8 WithAlpha(Rgba8 c, float share) {
     return Rgba8(c.r, c.g, c.b, static_cast<std::uint8_t>(std::lround(static_cast<float>(c.a) * share)));
 }
 
-// Paints a shape and its rim: `outer` in `rim`, `inner` (inside it) in `fill`.
-void Paint(engine::Texture& t, const std::function<bool(glm::vec2)>& outer,
-           const std::function<bool(glm::vec2)>& inner, Rgba8 rim, Rgba8 fill) {
-    for (int y = 0; y < t.height(); ++y) {
-        for (int x = 0; x < t.width(); ++x) {
+// Paints a shape and its rim within the pixel box [x0, x1) x [y0, y1) (clipped to the texture):
+// `outer` in `rim`, `inner` (inside it) in `fill`.
+template <class Outer, class Inner>
+void Paint(engine::Texture& t, glm::ivec4 box, const Outer& outer, const Inner& inner, Rgba8 rim,
+           Rgba8 fill) {
+    for (int y = std::max(box.y, 0); y < std::min(box.w, t.height()); ++y) {
+        for (int x = std::max(box.x, 0); x < std::min(box.z, t.width()); ++x) {
             const float o = Coverage(x, y, outer);
             if (o <= 0.0f) continue;
             const float i = Coverage(x, y, inner);
@@ -54,22 +55,31 @@ void Paint(engine::Texture& t, const std::function<bool(glm::vec2)>& outer,
     }
 }
 
-// A five-pointed star, point up, of outer radius `r` around `c`.
-bool InStar(glm::vec2 p, glm::vec2 c, float r) {
-    glm::vec2 v[10];
-    for (int k = 0; k < 10; ++k) {
-        const float a = std::numbers::pi_v<float> * (0.5f + static_cast<float>(k) / 5.0f);
-        const float len = (k % 2 == 0) ? r : r * 0.45f;
-        v[k] = c + len * glm::vec2(std::cos(a), std::sin(a));
-    }
-    bool inside = false;
-    for (int k = 0, j = 9; k < 10; j = k++) {
-        if ((v[k].y > p.y) != (v[j].y > p.y) &&
-            p.x < (v[j].x - v[k].x) * (p.y - v[k].y) / (v[j].y - v[k].y) + v[k].x)
-            inside = !inside;
-    }
-    return inside;
+template <class Outer, class Inner>
+void Paint(engine::Texture& t, const Outer& outer, const Inner& inner, Rgba8 rim, Rgba8 fill) {
+    Paint(t, glm::ivec4(0, 0, t.width(), t.height()), outer, inner, rim, fill);
 }
+
+// A five-pointed star, point up, of outer radius `r` around `c`.
+struct Star {
+    Star(glm::vec2 c, float r) {
+        for (int k = 0; k < 10; ++k) {
+            const float a = std::numbers::pi_v<float> * (0.5f + static_cast<float>(k) / 5.0f);
+            const float len = (k % 2 == 0) ? r : r * 0.45f;
+            v[k] = c + len * glm::vec2(std::cos(a), std::sin(a));
+        }
+    }
+    bool operator()(glm::vec2 p) const {
+        bool inside = false;
+        for (int k = 0, j = 9; k < 10; j = k++) {
+            if ((v[k].y > p.y) != (v[j].y > p.y) &&
+                p.x < (v[j].x - v[k].x) * (p.y - v[k].y) / (v[j].y - v[k].y) + v[k].x)
+                inside = !inside;
+        }
+        return inside;
+    }
+    glm::vec2 v[10];
+};
 
 // A heart filling most of a square of side `s`: two circles over a point.
 bool InHeart(glm::vec2 p, float s, float shrink) {
@@ -119,9 +129,7 @@ std::shared_ptr<const engine::Texture> MakePause() {
 std::shared_ptr<const engine::Texture> MakeStar() {
     auto t = std::make_shared<engine::Texture>("Hud:Star", 64, 64);
     const glm::vec2 c(32.0f, 30.5f);
-    Paint(
-        *t, [c](glm::vec2 p) { return InStar(p, c, 31.0f); },
-        [c](glm::vec2 p) { return InStar(p, c, 25.0f); }, Rgba8(90, 70, 20, 255), kWhite);
+    Paint(*t, Star(c, 31.0f), Star(c, 25.0f), Rgba8(90, 70, 20, 255), kWhite);
     return t;
 }
 
@@ -192,10 +200,10 @@ std::shared_ptr<const engine::Texture> CardPicture(int width, int height, int ra
     for (const engine::Rect& slot : starSlots) {
         const glm::vec2 c = slot.center();
         const float outer = std::min(slot.width, slot.height) * 0.5f;
-        Paint(
-            *t, [c, outer](glm::vec2 p) { return InStar(p, c, outer); },
-            [c, outer](glm::vec2 p) { return InStar(p, c, outer * 0.8f); }, Rgba8(30, 34, 50, 255),
-            Rgba8(62, 68, 92, 255));
+        const glm::ivec4 box(
+            static_cast<int>(std::floor(c.x - outer)), static_cast<int>(std::floor(c.y - outer)),
+            static_cast<int>(std::ceil(c.x + outer)) + 1, static_cast<int>(std::ceil(c.y + outer)) + 1);
+        Paint(*t, box, Star(c, outer), Star(c, outer * 0.8f), Rgba8(30, 34, 50, 255), Rgba8(62, 68, 92, 255));
     }
     return t;
 }

@@ -71,8 +71,7 @@ constexpr float kRowsY = 90.0f;
 constexpr float kRowSpacing = 72.0f;
 constexpr int kRowFont = 60;
 
-// The card's picture: a rounded opaque panel with a dim star where each rating star goes.
-std::shared_ptr<const engine::Sprite> CardSprite() {
+std::shared_ptr<const engine::Sprite> DrawCard() {
     const glm::vec2 lowerLeft = kCardCentre - kCardSize * 0.5f;
     std::vector<engine::Rect> slots;
     for (int i = 0; i < 3; ++i) {
@@ -82,6 +81,13 @@ std::shared_ptr<const engine::Sprite> CardSprite() {
     }
     const glm::ivec2 texels(kCardSize / kCardTexel);
     return Picture(content::CardPicture(texels.x, texels.y, 12, slots));
+}
+
+// The card's picture: a rounded opaque panel with a dim star where each rating star goes.
+// Drawn once per process: every run scene shows the same card.
+std::shared_ptr<const engine::Sprite> CardSprite() {
+    static const std::shared_ptr<const engine::Sprite> card = DrawCard();
+    return card;
 }
 
 } // namespace
@@ -101,10 +107,10 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     engine::Transform* h = &hud.transform();
     Widget(s, "CoinIcon", h, At({0, 1}, {40, -40}, {90, 90}, {0, 1}))
         .AddComponent<engine::UiImage>(Picture(content::PickupIcon("Coin")));
-    gc.coine = &Rimmed(Label(s, "CoinLabel", h, At({0, 1}, {150, -40}, {330, 90}, {0, 1}), "0", 72,
+    gc.coine = &Rimmed(Label(s, "CoinLabel", h, At({0, 1}, {150, -40}, {300, 90}, {0, 1}), "0", 72,
                              engine::UiTextAlign::MiddleLeft, kGold),
                        kHudRim);
-    gc.distance = &Rimmed(Label(s, "DistanceLabel", h, At({1, 1}, {-40, -40}, {520, 90}, {1, 1}), "00000000", 72,
+    gc.distance = &Rimmed(Label(s, "DistanceLabel", h, At({1, 1}, {-40, -40}, {420, 90}, {1, 1}), "00000000", 72,
                                 engine::UiTextAlign::MiddleRight),
                           kHudRim);
     Widget(s, "LivesIcon", h, At({0, 1}, {45, -150}, {80, 80}, {0, 1}))

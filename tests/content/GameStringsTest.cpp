@@ -147,6 +147,8 @@ TEST_F(GameStringsTest, TheChineseTableKeepsTheOriginalTexts) {
         {Text::GameOver, "GAME OVER"},
         {Text::Score, "SCORE"},
         {Text::Best, "BEST"},
+        {Text::ReviveLives, "生命: {0}"},
+        {Text::ReviveCost, "复活一次需要 1 条生命"},
     };
     ASSERT_EQ(std::size(pins), kKeys) << "every key is pinned";
     for (const Pin& p : pins)
