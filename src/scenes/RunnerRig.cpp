@@ -211,11 +211,19 @@ GameObject& Accessory(Scene& s, const char* name, GameObject& node, content::Acc
     return o;
 }
 
-// A short-lived burst: a few sparkles that spin and vanish; those of a counted pickup fly to
-// its counter on the HUD on the way, out of the lanes ahead.
+// Where a pickup's sparkles fly on the HUD (anchor and offset on the canvas): the coin counter,
+// and the top of the power-up list down the left edge.
+struct SparkGoal {
+    glm::vec2 anchor, offset;
+};
+constexpr SparkGoal kToCoins{{0.0f, 1.0f}, {85.0f, -85.0f}};
+constexpr SparkGoal kToPowerUps{{0.0f, 0.5f}, {105.0f, 225.0f}};
+
+// A short-lived burst: a few sparkles that spin and vanish, flying on the way to where the
+// pickup shows on the HUD, out of the lanes ahead.
 engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std::shared_ptr<engine::Material>& m,
-                     float life, bool toCounter = false) {
-    return engine::Prefab(name, [name, color, m, life, toCounter](Scene& s) -> GameObject& {
+                     float life, SparkGoal goal) {
+    return engine::Prefab(name, [name, color, m, life, goal](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject(name);
         for (int i = 0; i < 3; ++i) {
             const float a = static_cast<float>(i) * 2.1f;
@@ -225,7 +233,10 @@ engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std:
         }
         root.AddComponent<FX_Die>().rotation = {0.0f, 0.0f, 540.0f};
         root.AddComponent<DestroyEffect>().time = life;
-        if (toCounter) root.AddComponent<SparksToCounter>().flight = life * 0.9f;
+        auto& fly = root.AddComponent<SparksToCounter>();
+        fly.flight = life * 0.9f;
+        fly.anchor = goal.anchor;
+        fly.offset = goal.offset;
         return root;
     });
 }
@@ -408,10 +419,10 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     controller.speedAddDistance = 2.5f;
 
     auto& pickups = player.AddComponent<itemAbsorb>();
-    pickups.prefCoinDie = Burst("CoinBurst", {1.0f, 0.9f, 0.2f, 1}, m.pickup, 0.5f, true);
-    pickups.preftapDie = Burst("BootsBurst", {0.1f, 0.9f, 0.3f, 1}, m.pickup, 0.8f);
-    pickups.prefdoubleDie = Burst("StarBurst", {1.0f, 1.0f, 0.5f, 1}, m.pickup, 0.8f);
-    pickups.prefmagnetDie = Burst("MagnetBurst", {0.9f, 0.1f, 0.1f, 1}, m.pickup, 0.8f);
+    pickups.prefCoinDie = Burst("CoinBurst", {1.0f, 0.9f, 0.2f, 1}, m.pickup, 0.5f, kToCoins);
+    pickups.preftapDie = Burst("BootsBurst", {0.1f, 0.9f, 0.3f, 1}, m.pickup, 0.8f, kToPowerUps);
+    pickups.prefdoubleDie = Burst("StarBurst", {1.0f, 1.0f, 0.5f, 1}, m.pickup, 0.8f, kToPowerUps);
+    pickups.prefmagnetDie = Burst("MagnetBurst", {0.9f, 0.1f, 0.1f, 1}, m.pickup, 0.8f, kToPowerUps);
     pickups.pwEntry = PowerEntry();
     for (std::string_view field : itemAbsorb::TextureFieldNames()) {
         const std::string name(field);

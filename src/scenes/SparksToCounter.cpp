@@ -14,13 +14,28 @@
 
 namespace scenes {
 
-void SparksToCounter::Start() {
+namespace {
+// Share of the way the sparkles start at.
+constexpr float kHeadStart = 0.3f;
+} // namespace
+
+void SparksToCounter::Awake() {
+    // The sparkles stay unseen until their first placement: a burst made after this frame's
+    // late update would otherwise show once where it appeared, over the lanes ahead.
     count_ = 0;
     for (engine::Transform* child : transform().children()) {
         if (count_ == kMaxSparks) break;
-        from_[count_] = child->position();
         scale_[count_] = child->localScale();
+        child->SetLocalScale(glm::vec3(0.0f));
         ++count_;
+    }
+}
+
+void SparksToCounter::Start() {
+    std::size_t i = 0;
+    for (engine::Transform* child : transform().children()) {
+        if (i == count_) break;
+        from_[i++] = child->position();
     }
 }
 
@@ -30,8 +45,7 @@ bool SparksToCounter::Target(glm::vec3& out) const {
     if (!camera) return false;
     const int w = std::max(engine::Input::screenWidth(), 1), h = std::max(engine::Input::screenHeight(), 1);
     const glm::vec2 canvas = engine::UiSystem::CanvasSpace(w, h).size;
-    const glm::vec2 ndc(counterFromTopLeft.x / canvas.x * 2.0f - 1.0f,
-                        1.0f - counterFromTopLeft.y / canvas.y * 2.0f);
+    const glm::vec2 ndc = CounterOn(canvas) / canvas * 2.0f - 1.0f;
     const glm::mat4 inverse =
         glm::inverse(camera->projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) *
                      camera->worldToCameraMatrix());
@@ -50,12 +64,19 @@ void SparksToCounter::LateUpdate() {
     elapsed_ += engine::Time::deltaTime();
     glm::vec3 target;
     if (!Target(target)) return;
+    const glm::vec3 eye = scene().mainCamera()->transform().position();
     const float t = std::clamp(elapsed_ / std::max(flight, 1e-3f), 0.0f, 1.0f);
-    const float eased = t * t * (3.0f - 2.0f * t);
+    // Fast at first and already a share of the way along: the sparkles leave the lanes ahead
+    // (where the burst appears) from the first frame they are seen.
+    const float eased = kHeadStart + (1.0f - kHeadStart) * (1.0f - (1.0f - t) * (1.0f - t));
     std::size_t i = 0;
     for (engine::Transform* child : transform().children()) {
         if (i == count_) break;
-        child->SetPosition(glm::mix(from_[i], target, eased));
+        // Along the view, not straight through the world: the direction seen from the eye and
+        // the distance from it change evenly, so on screen the sparkle moves at once.
+        const glm::vec3 start = from_[i] - eye, end = target - eye;
+        const glm::vec3 dir = glm::normalize(glm::mix(glm::normalize(start), glm::normalize(end), eased));
+        child->SetPosition(eye + dir * glm::mix(glm::length(start), glm::length(end), eased));
         child->SetLocalScale(scale_[i] * (1.0f - 0.7f * t));
         ++i;
     }

@@ -15,16 +15,22 @@ namespace scenes {
 
 class SparksToCounter : public engine::Behaviour {
 public:
-    /// The counter's place on the reference canvas, from its upper left corner (reference pixels).
-    glm::vec2 counterFromTopLeft{85.0f, 85.0f};
+    /// The counter's place on the canvas, as a UI rectangle's is given: a point of the canvas
+    /// (0..1 on each axis, y upwards) and an offset from it in reference pixels. The coin
+    /// counter's by default.
+    glm::vec2 anchor{0.0f, 1.0f};
+    glm::vec2 offset{85.0f, -85.0f};
     /// Seconds of the flight; the burst's own lifetime should not be shorter.
     float flight = 0.45f;
     /// Distance in front of the camera the sparkles end at, world units.
     float depth = 2.5f;
 
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
 
+    /// The counter's place on a canvas of `canvasSize` reference pixels, from its lower left corner.
+    glm::vec2 CounterOn(glm::vec2 canvasSize) const { return anchor * canvasSize + offset; }
     /// Where the sparkles end: the point `depth` in front of the main camera that is seen at
     /// the counter; false without a main camera.
     bool Target(glm::vec3& out) const;
