@@ -110,8 +110,8 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     gc.coine = &Rimmed(Label(s, "CoinLabel", h, At({0, 1}, {150, -40}, {300, 90}, {0, 1}), "0", 72,
                              engine::UiTextAlign::MiddleLeft, kGold),
                        kHudRim);
-    gc.distance = &Rimmed(Label(s, "DistanceLabel", h, At({1, 1}, {-40, -40}, {420, 90}, {1, 1}), "00000000", 72,
-                                engine::UiTextAlign::MiddleRight),
+    gc.distance = &Rimmed(Label(s, "DistanceLabel", h, At({1, 1}, {-40, -40}, {420, 90}, {1, 1}), "00000000",
+                                72, engine::UiTextAlign::MiddleRight),
                           kHudRim);
     Widget(s, "LivesIcon", h, At({0, 1}, {45, -150}, {80, 80}, {0, 1}))
         .AddComponent<engine::UiImage>(Picture(content::HeartPicture()));
@@ -158,11 +158,13 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     // come into sight, stays clear.
     GameObject& info = Panel(s, "InfoWindow", c, At({0.5f, 0}, {0, 24}, {860, 200}, {0.5f, 0}),
                              glm::vec4(0.0f, 0.0f, 0.0f, 0.7f), false);
-    GameObject& infoPicture = Widget(s, "InfoImage", &info.transform(), At({0, 0.5f}, {24, 0}, {160, 160}, {0, 0.5f}));
+    GameObject& infoPicture =
+        Widget(s, "InfoImage", &info.transform(), At({0, 0.5f}, {24, 0}, {160, 160}, {0, 0.5f}));
     ia.infoImage = &infoPicture.AddComponent<engine::UiImage>();
-    ia.infoText = &Rimmed(Label(s, "InfoText", &info.transform(), At({1, 0.5f}, {-24, 0}, {640, 180}, {1, 0.5f}), "",
-                                44, engine::UiTextAlign::MiddleLeft),
-                          kPanelRim);
+    ia.infoText =
+        &Rimmed(Label(s, "InfoText", &info.transform(), At({1, 0.5f}, {-24, 0}, {640, 180}, {1, 0.5f}), "",
+                      44, engine::UiTextAlign::MiddleLeft),
+                kPanelRim);
     ia.infoWindow = &info;
     info.SetActive(false);
 
@@ -171,7 +173,8 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     GameObject& revive = Panel(s, "SaveLifePanel", c, Stretch(), kShade, true);
     gc.SaveLifePanel = &revive;
     engine::Transform* r = &revive.transform();
-    Rimmed(Label(s, "ReviveTitle", r, At({0.5f, 0.5f}, {0, 560}, {900, 140}), T(content::Text::ReviveQuestion), 100),
+    Rimmed(Label(s, "ReviveTitle", r, At({0.5f, 0.5f}, {0, 560}, {900, 140}),
+                 T(content::Text::ReviveQuestion), 100),
            kPanelRim);
     engine::UiText& livesLine =
         Rimmed(Label(s, "ReviveLives", r, At({0.5f, 0.5f}, {0, 400}, {960, 150}), "", 54), kPanelRim);
@@ -181,7 +184,8 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     livesText.pattern = T(content::Text::ReviveLives);
     livesText.cost = T(content::Text::ReviveCost);
     GameObject& save = Widget(s, "SaveButton", r, At({0.5f, 0.5f}, {0, 40}, {460, 460}));
-    auto& dial = save.AddComponent<engine::UiImage>(Picture(content::RingPicture()), glm::vec4(0.35f, 0.95f, 0.45f, 1.0f));
+    auto& dial = save.AddComponent<engine::UiImage>(Picture(content::RingPicture()),
+                                                    glm::vec4(0.35f, 0.95f, 0.45f, 1.0f));
     dial.fillMethod = engine::UiFillMethod::Radial360;
     save.AddComponent<engine::UiButton>("SaveLife", [control] { control->SaveLife(); });
     // The button's face and caption, inside the ring with a gap.
@@ -199,24 +203,31 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     GameObject& over = Panel(s, "GameOverPanel", c, Stretch(), kShade, true);
     gc.GameOverPanel = &over;
     engine::Transform* o = &over.transform();
-    Widget(s, "Card", o, Centre(kCardCentre, kCardSize)).AddComponent<engine::UiPanel>(glm::vec4(1.0f), CardSprite());
-    Rimmed(Label(s, "GameOverTitle", o, At({0.5f, 0.5f}, {0, 620}, {900, 150}), T(content::Text::GameOver), 110),
-           kPanelRim);
+    Widget(s, "Card", o, Centre(kCardCentre, kCardSize))
+        .AddComponent<engine::UiPanel>(glm::vec4(1.0f), CardSprite());
+    Rimmed(
+        Label(s, "GameOverTitle", o, At({0.5f, 0.5f}, {0, 620}, {900, 150}), T(content::Text::GameOver), 110),
+        kPanelRim);
     const char* starNames[3] = {"Star1", "Star2", "Star3"};
     const auto star = Picture(content::StarPicture());
     for (int i = 0; i < 3; ++i) {
-        GameObject& st = Widget(s, starNames[i], o,
-                                Centre({static_cast<float>(i - 1) * kStarSpacing, kStarY}, {kStarSide, kStarSide}));
+        GameObject& st =
+            Widget(s, starNames[i], o,
+                   Centre({static_cast<float>(i - 1) * kStarSpacing, kStarY}, {kStarSide, kStarSide}));
         st.AddComponent<engine::UiImage>(star, kGold);
         st.SetActive(false);
         gc.starsRate[static_cast<std::size_t>(i)] = &st;
     }
     Rimmed(Label(s, "Captions", o, Centre({-200, kRowsY}, {400, 3 * kRowSpacing + 40}),
-                 T(content::Text::Coins) + "\n" + T(content::Text::Score) + "\n" + T(content::Text::Best), kRowFont),
+                 T(content::Text::Coins) + "\n" + T(content::Text::Score) + "\n" + T(content::Text::Best),
+                 kRowFont),
            kPanelRim);
-    gc.goCoin = &Rimmed(Label(s, "GoCoin", o, Centre({200, kRowsY + kRowSpacing}, {400, 90}), "0", kRowFont, engine::UiTextAlign::MiddleCenter, kGold), kPanelRim);
+    gc.goCoin = &Rimmed(Label(s, "GoCoin", o, Centre({200, kRowsY + kRowSpacing}, {400, 90}), "0", kRowFont,
+                              engine::UiTextAlign::MiddleCenter, kGold),
+                        kPanelRim);
     gc.goScore = &Rimmed(Label(s, "GoScore", o, Centre({200, kRowsY}, {400, 90}), "0", kRowFont), kPanelRim);
-    gc.goBScore = &Rimmed(Label(s, "GoBestScore", o, Centre({200, kRowsY - kRowSpacing}, {400, 90}), "0", kRowFont), kPanelRim);
+    gc.goBScore = &Rimmed(
+        Label(s, "GoBestScore", o, Centre({200, kRowsY - kRowSpacing}, {400, 90}), "0", kRowFont), kPanelRim);
     Button(
         s, "RestartButton", o, At({0.5f, 0.5f}, {-230, -300}, {420, 160}), "isRestart",
         [control] { control->isRestart(); }, T(content::Text::Restart));

@@ -4,9 +4,9 @@
 #include <array>
 #include <utility>
 
-#include "content/PickupArt.h"
 #include "content/AccessoryArt.h"
 #include "content/EffectArt.h"
+#include "content/PickupArt.h"
 #include "content/SkinArt.h"
 #include "meta/ShopMenu.h"
 #include "pickups/CoinRotation.h"
@@ -18,9 +18,9 @@
 #include "platform/Collider.h"
 #include "platform/DetMath.h"
 #include "platform/GameObject.h"
+#include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
-#include "platform/Material.h"
 #include "platform/UiImage.h"
 #include "platform/UiPanel.h"
 #include "platform/UiRect.h"
@@ -30,8 +30,8 @@
 #include "scenes/CharacterFigure.h"
 #include "scenes/RunAheadMount.h"
 #include "scenes/SceneKit.h"
-#include "scenes/SparksToCounter.h"
 #include "scenes/ShadowOnRoad.h"
+#include "scenes/SparksToCounter.h"
 #include "state/Common.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
@@ -221,8 +221,8 @@ constexpr SparkGoal kToPowerUps{{0.0f, 0.5f}, {105.0f, 225.0f}};
 
 // A short-lived burst: a few sparkles that spin and vanish, flying on the way to where the
 // pickup shows on the HUD, out of the lanes ahead.
-engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std::shared_ptr<engine::Material>& m,
-                     float life, SparkGoal goal) {
+engine::Prefab Burst(const std::string& name, const glm::vec4& color,
+                     const std::shared_ptr<engine::Material>& m, float life, SparkGoal goal) {
     return engine::Prefab(name, [name, color, m, life, goal](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject(name);
         for (int i = 0; i < 3; ++i) {

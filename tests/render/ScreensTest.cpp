@@ -213,7 +213,9 @@ Contrast TextContrast(const Image& img, const Box& box, glm::ivec3 colour, int b
     const int x1 = std::min(box.x1, img.width), y1 = std::min(box.y1, img.height);
     const int w = std::max(x1 - x0, 0), h = std::max(y1 - y0, 0);
     std::vector<char> letter(static_cast<std::size_t>(w * h), 0);
-    auto at = [&](int x, int y) -> char& { return letter[static_cast<std::size_t>((y - y0) * w + (x - x0))]; };
+    auto at = [&](int x, int y) -> char& {
+        return letter[static_cast<std::size_t>((y - y0) * w + (x - x0))];
+    };
     std::vector<double> text, around;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
@@ -381,7 +383,8 @@ protected:
     }
 
     /// The label at `path` stands out from what is right behind it by at least `least`.
-    static void ExpectReadable(engine::Scene& scene, const Image& img, const std::string& path, double least = 3.0) {
+    static void ExpectReadable(engine::Scene& scene, const Image& img, const std::string& path,
+                               double least = 3.0) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* text = o->GetComponent<engine::UiText>();
@@ -389,7 +392,8 @@ protected:
         const Contrast c = TextContrast(img, ScreenBox(*o), Byte(text->color));
         ASSERT_GE(c.letters, 20) << path << ": no letters to measure";
         ASSERT_GE(c.surround, 20) << path;
-        EXPECT_GE(c.ratio, least) << path << " \"" << text->text << "\": contrast " << c.ratio << " with what is behind";
+        EXPECT_GE(c.ratio, least) << path << " \"" << text->text << "\": contrast " << c.ratio
+                                  << " with what is behind";
     }
 
     fs::path dir_;
@@ -709,32 +713,42 @@ TEST_F(ScreensTest, GameOverPanel) {
         ASSERT_NE(card, nullptr);
         const Box cardBox = ScreenBox(*card);
         std::vector<engine::GameObject*> world;
-        for (const char* tag : {"Player", "Floor"}) s.FindAllWithTag(tag, world);
+        for (const char* tag : {"Player", "Floor"})
+            s.FindAllWithTag(tag, world);
         std::erase_if(world, [](engine::GameObject* g) { return !g->activeInHierarchy(); });
         ASSERT_FALSE(world.empty());
-        for (engine::GameObject* g : world) g->SetActive(false);
+        for (engine::GameObject* g : world)
+            g->SetActive(false);
         const Image bare = Redraw(s);
-        for (engine::GameObject* g : world) g->SetActive(true);
-        EXPECT_GT(Changed(img, bare, {0, 0, kWidth, kHeight}), 1000) << "the runner and track are not in the frame";
+        for (engine::GameObject* g : world)
+            g->SetActive(true);
+        EXPECT_GT(Changed(img, bare, {0, 0, kWidth, kHeight}), 1000)
+            << "the runner and track are not in the frame";
         EXPECT_EQ(Changed(img, bare, cardBox, 2), 0) << "the scene shows through the card";
 
         // A score of 30 earns no star: the three places show dim stars, none gold. An earned
         // star is a gold star shape over its place (its corners stay the card's).
         const glm::ivec3 gold = Byte(glm::vec4(1.0f, 0.85f, 0.1f, 1.0f));
-        auto goldIn = [&](const Image& i, const Box& b) { return i.Count(b, [&](glm::ivec3 p) { return Near(p, gold, 40); }); };
-        engine::GameObject* first = card->transform().parent()->Find("Star1") ? &card->transform().parent()->Find("Star1")->gameObject() : nullptr;
+        auto goldIn = [&](const Image& i, const Box& b) {
+            return i.Count(b, [&](glm::ivec3 p) { return Near(p, gold, 40); });
+        };
+        engine::GameObject* first = card->transform().parent()->Find("Star1")
+                                        ? &card->transform().parent()->Find("Star1")->gameObject()
+                                        : nullptr;
         ASSERT_NE(first, nullptr);
         EXPECT_FALSE(first->activeSelf()) << "a star is earned at a score of 30";
         const Box starBox = ScreenBox(*first);
         const glm::ivec3 cardFill = img.At((cardBox.x0 + cardBox.x1) / 2, cardBox.y0 + 10);
         EXPECT_EQ(goldIn(img, starBox), 0) << "an unearned star is gold";
-        EXPECT_GE(img.Count(starBox, [&](glm::ivec3 p) { return !Near(p, cardFill, 10); }), starBox.area() / 5)
+        EXPECT_GE(img.Count(starBox, [&](glm::ivec3 p) { return !Near(p, cardFill, 10); }),
+                  starBox.area() / 5)
             << "no dim star where an unearned one goes";
         first->SetActive(true);
         const Image earned = Redraw(s);
         first->SetActive(false);
         EXPECT_GE(goldIn(earned, starBox), starBox.area() / 8) << "the earned star is not gold";
-        for (const glm::ivec2 corner : {glm::ivec2(starBox.x0 + 2, starBox.y0 + 2), glm::ivec2(starBox.x1 - 3, starBox.y1 - 3)})
+        for (const glm::ivec2 corner :
+             {glm::ivec2(starBox.x0 + 2, starBox.y0 + 2), glm::ivec2(starBox.x1 - 3, starBox.y1 - 3)})
             EXPECT_FALSE(Near(earned.At(corner.x, corner.y), gold, 40)) << "the star is a square";
         EXPECT_EQ(s.FindByName("ReviveTitle"), nullptr) << "the revive offer shows without a life";
     });

@@ -166,7 +166,8 @@ TEST(UiDrawListTest, DrawsATextRimAsShiftedCopiesUnderTheText) {
         float rimAlpha;   // of the rim colour
         std::size_t rims; // copies expected
     };
-    for (const Case c : {Case{0.0f, 0.85f, 0}, Case{2.0f, 0.85f, 8}, Case{6.0f, 1.0f, 16}, Case{4.0f, 0.0f, 0}}) {
+    for (const Case c :
+         {Case{0.0f, 0.85f, 0}, Case{2.0f, 0.85f, 8}, Case{6.0f, 1.0f, 16}, Case{4.0f, 0.0f, 0}}) {
         SCOPED_TRACE(c.width);
         engine::UiText label("Go", 40, engine::UiTextAlign::LowerLeft, {1, 0.8f, 0, 1});
         label.outlineWidth = c.width;
