@@ -152,6 +152,8 @@ constexpr engine::StringTable::Entry kChinese[] = {
     E(Text::ItemHeart, "红心"),
     E(Text::ItemRing, "戒指"),
     E(Text::ItemShovel, "铲子"),
+    E(Text::ReviveLives, "生命: {0}"),
+    E(Text::ReviveCost, "复活一次需要 1 条生命"),
 };
 
 const engine::StringTable& Chinese() {
@@ -295,6 +297,8 @@ constexpr engine::StringTable::Entry kEnglish[] = {
     E(Text::ItemHeart, "Heart"),
     E(Text::ItemRing, "Ring"),
     E(Text::ItemShovel, "Shovel"),
+    E(Text::ReviveLives, "LIVES: {0}"),
+    E(Text::ReviveCost, "A REVIVE COSTS 1 LIFE"),
 };
 
 const engine::StringTable& English() {

@@ -150,6 +150,10 @@ enum class Text : std::uint16_t {
     ItemHeart,
     ItemRing,
     ItemShovel,
+    /// The lives saved, on the revive offer ("{0}" the number).
+    ReviveLives,
+    /// What a revive takes.
+    ReviveCost,
     /// The number of keys, not a text.
     Count
 };

@@ -23,6 +23,16 @@ glm::vec2 UvAt(const engine::Rect& rect, const engine::Rect& uv, glm::vec2 p) {
     return uv.min() + f * uv.size();
 }
 
+// Sixteen unit steps around a circle from +x; every other one gives the eight of a thin rim.
+constexpr glm::vec2 kRimDirections[16] = {
+    {1.0f, 0.0f},  {0.92388f, 0.38268f},   {0.70711f, 0.70711f},   {0.38268f, 0.92388f},
+    {0.0f, 1.0f},  {-0.38268f, 0.92388f},  {-0.70711f, 0.70711f},  {-0.92388f, 0.38268f},
+    {-1.0f, 0.0f}, {-0.92388f, -0.38268f}, {-0.70711f, -0.70711f}, {-0.38268f, -0.92388f},
+    {0.0f, -1.0f}, {0.38268f, -0.92388f},  {0.70711f, -0.70711f},  {0.92388f, -0.38268f},
+};
+// From this width in pixels eight copies leave notches between them at sharp corners.
+constexpr float kDenseRim = 2.5f;
+
 } // namespace
 
 void UiDrawList::Clear() {
@@ -110,6 +120,16 @@ void UiDrawList::Build(const std::vector<engine::UiDrawItem>& items, float scale
             if (!source.Text(t.text, pixels, LineAlign(t.alignment), image)) break;
             const glm::vec2 size(static_cast<float>(image.width), static_cast<float>(image.height));
             const glm::vec2 p0 = TextOrigin(full, size, t.alignment);
+            // The rim: the same glyphs in the rim colour, shifted around the text, under it. The
+            // copies overlap, so a half-transparent rim reads denser where they meet.
+            const float rim = t.outlineWidth * scale;
+            if (rim > 0.0f && t.outlineColor.a > 0.0f) {
+                const int ring = rim >= kDenseRim ? 16 : 8;
+                for (int i = 0; i < ring; ++i) {
+                    const glm::vec2 d = kRimDirections[ring == 16 ? i : i * 2] * rim;
+                    AddQuad(image.texture, p0 + d, p0 + d + size, {0.0f, 1.0f}, {1.0f, 0.0f}, t.outlineColor);
+                }
+            }
             // The texture's first row is the top of the text.
             AddQuad(image.texture, p0, p0 + size, {0.0f, 1.0f}, {1.0f, 0.0f}, t.color);
             break;

@@ -1,6 +1,7 @@
 #pragma once
 // The UI of a frame as triangles on the CPU: panels and images as quads, a radial fill as a
-// fan cut from its rectangle, texts as quads of their rendered images, in runs of one texture
+// fan cut from its rectangle, texts as quads of their rendered images (a text's rim as shifted
+// copies of the same image in the rim colour, under it), in runs of one texture
 // each, bottom widget first. The GL side only uploads the vertices and draws the runs; where
 // textures and rendered texts come from is asked of a UiTextureSource, so the list is built
 // and tested without a GL context.

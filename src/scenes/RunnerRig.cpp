@@ -4,9 +4,9 @@
 #include <array>
 #include <utility>
 
-#include "content/PickupArt.h"
 #include "content/AccessoryArt.h"
 #include "content/EffectArt.h"
+#include "content/PickupArt.h"
 #include "content/SkinArt.h"
 #include "meta/ShopMenu.h"
 #include "pickups/CoinRotation.h"
@@ -18,9 +18,9 @@
 #include "platform/Collider.h"
 #include "platform/DetMath.h"
 #include "platform/GameObject.h"
+#include "platform/Material.h"
 #include "platform/Mesh.h"
 #include "platform/MeshRenderer.h"
-#include "platform/Material.h"
 #include "platform/UiImage.h"
 #include "platform/UiPanel.h"
 #include "platform/UiRect.h"
@@ -31,6 +31,7 @@
 #include "scenes/RunAheadMount.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ShadowOnRoad.h"
+#include "scenes/SparksToCounter.h"
 #include "state/Common.h"
 #include "world/DestroyEffect.h"
 #include "world/FX_Die.h"
@@ -210,10 +211,19 @@ GameObject& Accessory(Scene& s, const char* name, GameObject& node, content::Acc
     return o;
 }
 
-// A short-lived burst: a few sparkles that spin and vanish.
-engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std::shared_ptr<engine::Material>& m,
-                     float life) {
-    return engine::Prefab(name, [name, color, m, life](Scene& s) -> GameObject& {
+// Where a pickup's sparkles fly on the HUD (anchor and offset on the canvas): the coin counter,
+// and the top of the power-up list down the left edge.
+struct SparkGoal {
+    glm::vec2 anchor, offset;
+};
+constexpr SparkGoal kToCoins{{0.0f, 1.0f}, {85.0f, -85.0f}};
+constexpr SparkGoal kToPowerUps{{0.0f, 0.5f}, {105.0f, 225.0f}};
+
+// A short-lived burst: a few sparkles that spin and vanish, flying on the way to where the
+// pickup shows on the HUD, out of the lanes ahead.
+engine::Prefab Burst(const std::string& name, const glm::vec4& color,
+                     const std::shared_ptr<engine::Material>& m, float life, SparkGoal goal) {
+    return engine::Prefab(name, [name, color, m, life, goal](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject(name);
         for (int i = 0; i < 3; ++i) {
             const float a = static_cast<float>(i) * 2.1f;
@@ -223,6 +233,10 @@ engine::Prefab Burst(const std::string& name, const glm::vec4& color, const std:
         }
         root.AddComponent<FX_Die>().rotation = {0.0f, 0.0f, 540.0f};
         root.AddComponent<DestroyEffect>().time = life;
+        auto& fly = root.AddComponent<SparksToCounter>();
+        fly.flight = life * 0.9f;
+        fly.anchor = goal.anchor;
+        fly.offset = goal.offset;
         return root;
     });
 }
@@ -413,10 +427,10 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     controller.speedAddDistance = 2.5f;
 
     auto& pickups = player.AddComponent<itemAbsorb>();
-    pickups.prefCoinDie = Burst("CoinBurst", {1.0f, 0.9f, 0.2f, 1}, m.pickup, 0.5f);
-    pickups.preftapDie = Burst("BootsBurst", {0.1f, 0.9f, 0.3f, 1}, m.pickup, 0.8f);
-    pickups.prefdoubleDie = Burst("StarBurst", {1.0f, 1.0f, 0.5f, 1}, m.pickup, 0.8f);
-    pickups.prefmagnetDie = Burst("MagnetBurst", {0.9f, 0.1f, 0.1f, 1}, m.pickup, 0.8f);
+    pickups.prefCoinDie = Burst("CoinBurst", {1.0f, 0.9f, 0.2f, 1}, m.pickup, 0.5f, kToCoins);
+    pickups.preftapDie = Burst("BootsBurst", {0.1f, 0.9f, 0.3f, 1}, m.pickup, 0.8f, kToPowerUps);
+    pickups.prefdoubleDie = Burst("StarBurst", {1.0f, 1.0f, 0.5f, 1}, m.pickup, 0.8f, kToPowerUps);
+    pickups.prefmagnetDie = Burst("MagnetBurst", {0.9f, 0.1f, 0.1f, 1}, m.pickup, 0.8f, kToPowerUps);
     pickups.pwEntry = PowerEntry();
     for (std::string_view field : itemAbsorb::TextureFieldNames()) {
         const std::string name(field);
@@ -430,7 +444,10 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     auto effectMaterial = pickups.itemEffectMaterial;
     pickups.itemEffectObject = engine::Prefab("ItemEffect", [effectMaterial](Scene& sc) -> GameObject& {
         GameObject& root = sc.CreateObject("ItemEffect");
-        MakeBox(sc, "Picture", &root.transform(), glm::vec3(0.0f), {0.8f, 0.8f, 0.05f}, glm::vec4(1.0f), effectMaterial);
+        // The picture hangs low on the spin axis, in front of the runner's chest, small: the track
+        // there is the runner's own, and the lanes further ahead stay in sight.
+        MakeBox(sc, "Picture", &root.transform(), {0.0f, -2.0f, 0.0f}, {0.5f, 0.5f, 0.05f}, glm::vec4(1.0f),
+                effectMaterial);
         root.AddComponent<FX_Die>().rotation = {0.0f, 180.0f, 0.0f};
         root.AddComponent<DestroyEffect>().time = 1.0f;
         return root;

@@ -459,9 +459,9 @@ TEST_F(WindowWalkTest, MenuPanelsRunsPauseRestartMenuReviveGameOverAndQuitInARea
     ASSERT_TRUE(WaitForLine("showing scene main", ++mainShown)) << Log();
 
     // Left alone the runner meets an obstacle: the revive offer comes (one life saved), its
-    // green dial shows, and SAVE ME spends the life.
-    const glm::ivec2 dialSide{-50, 50}; // lower left of the dial, clear of its caption
-    ASSERT_TRUE(WaitForColour("SaveLifePanel/SaveLife", dialSide, {51, 204, 76}, 60s)) << "no revive offer\n"
+    // round green button shows inside the countdown ring, and SAVE ME spends the life.
+    const glm::ivec2 faceSide{-40, 40}; // lower left on the button's face, clear of its caption
+    ASSERT_TRUE(WaitForColour("SaveLifePanel/SaveLife", faceSide, {38, 158, 64}, 60s)) << "no revive offer\n"
                                                                                        << Log();
     Shot("revive");
     ASSERT_NO_FATAL_FAILURE(Click("SaveLifePanel/SaveLife"));

@@ -182,6 +182,8 @@ TEST_F(GameStringsTest, TheChineseTableKeepsTheOriginalTexts) {
         {Text::ItemHeart, "红心"},
         {Text::ItemRing, "戒指"},
         {Text::ItemShovel, "铲子"},
+        {Text::ReviveLives, "生命: {0}"},
+        {Text::ReviveCost, "复活一次需要 1 条生命"},
     };
     ASSERT_EQ(std::size(pins), kKeys) << "every key is pinned";
     for (const Pin& p : pins)

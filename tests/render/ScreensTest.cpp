@@ -28,11 +28,13 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "content/GameStrings.h"
 #include "persistence/PrefsCommand.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
 #include "platform/Scene.h"
+#include "platform/StringTable.h"
 #include "platform/UiImage.h"
 #include "platform/UiPanel.h"
 #include "platform/UiRect.h"
@@ -185,6 +187,68 @@ int Changed(const Image& a, const Image& b, const Box& box, int tolerance = 24) 
     return n;
 }
 
+/// Relative luminance of an sRGB pixel, 0 (black) to 1 (white).
+double Luminance(glm::ivec3 p) {
+    auto linear = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(p.x) + 0.7152 * linear(p.y) + 0.0722 * linear(p.z);
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+/// How a text stands out from what is right behind it, measured on the picture: its letters
+/// are the pixels of `box` near the text's colour, their surround the other pixels within
+/// `band` pixels of a letter. The ratio is that of the two median luminances, lighter over
+/// darker, each plus 0.05 (1 for no difference, 21 for white on black).
+struct Contrast {
+    double ratio = 0.0;
+    int letters = 0;
+    int surround = 0;
+};
+
+Contrast TextContrast(const Image& img, const Box& box, glm::ivec3 colour, int band = 2) {
+    const int x0 = std::max(box.x0, 0), y0 = std::max(box.y0, 0);
+    const int x1 = std::min(box.x1, img.width), y1 = std::min(box.y1, img.height);
+    const int w = std::max(x1 - x0, 0), h = std::max(y1 - y0, 0);
+    std::vector<char> letter(static_cast<std::size_t>(w * h), 0);
+    auto at = [&](int x, int y) -> char& {
+        return letter[static_cast<std::size_t>((y - y0) * w + (x - x0))];
+    };
+    std::vector<double> text, around;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (!Near(img.At(x, y), colour, 40)) continue;
+            at(x, y) = 1;
+            text.push_back(Luminance(img.At(x, y)));
+        }
+    }
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            if (at(x, y)) continue;
+            bool near = false;
+            for (int dy = -band; dy <= band && !near; ++dy) {
+                for (int dx = -band; dx <= band && !near; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    near = nx >= x0 && nx < x1 && ny >= y0 && ny < y1 && at(nx, ny);
+                }
+            }
+            if (near) around.push_back(Luminance(img.At(x, y)));
+        }
+    }
+    Contrast c;
+    c.letters = static_cast<int>(text.size());
+    c.surround = static_cast<int>(around.size());
+    const double a = Median(text) + 0.05, b = Median(around) + 0.05;
+    c.ratio = std::max(a, b) / std::min(a, b);
+    return c;
+}
+
 class ScreensTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -322,6 +386,20 @@ protected:
             << path << ": the panel's colour is not all down the sides";
     }
 
+    /// The label at `path` stands out from what is right behind it by at least `least`.
+    static void ExpectReadable(engine::Scene& scene, const Image& img, const std::string& path,
+                               double least = 3.0) {
+        engine::GameObject* o = Ui(scene, path);
+        if (!o) return;
+        const auto* text = o->GetComponent<engine::UiText>();
+        ASSERT_NE(text, nullptr) << path;
+        const Contrast c = TextContrast(img, ScreenBox(*o), Byte(text->color));
+        ASSERT_GE(c.letters, 20) << path << ": no letters to measure";
+        ASSERT_GE(c.surround, 20) << path;
+        EXPECT_GE(c.ratio, least) << path << " \"" << text->text << "\": contrast " << c.ratio
+                                  << " with what is behind";
+    }
+
     fs::path dir_;
     render::HeadlessCapture capture_;
     engine::LogCapture log_; // keeps the run's log lines off the test output
@@ -339,6 +417,44 @@ TEST(ScreensScriptTest, MakesTheScreensTheTestsCheck) {
         EXPECT_EQ(script[i].frame, want.frame) << want.name;
         EXPECT_EQ(script[i].prefs, want.prefs) << want.name;
         EXPECT_EQ(script[i].args, want.args) << want.name;
+    }
+}
+
+// The measure itself, on drawn pictures: white letters on a light sky, with and without a dark
+// rim, and on black.
+TEST(TextContrastTest, MeasuresLettersAgainstWhatSurroundsThem) {
+    struct Case {
+        glm::ivec3 background;
+        bool rim;
+        double least, most;
+    };
+    const glm::ivec3 white(255, 255, 255);
+    for (const Case c : {Case{{190, 215, 240}, false, 1.0, 1.6}, Case{{190, 215, 240}, true, 8.0, 21.0},
+                         Case{{0, 0, 0}, false, 20.0, 21.0}, Case{{255, 217, 26}, false, 1.0, 1.6}}) {
+        Image img{40, 20, std::vector<std::uint8_t>(40 * 20 * 3)};
+        auto set = [&](int x, int y, glm::ivec3 p) {
+            const std::size_t i = (static_cast<std::size_t>(19 - y) * 40 + static_cast<std::size_t>(x)) * 3;
+            img.rgb[i] = static_cast<std::uint8_t>(p.x);
+            img.rgb[i + 1] = static_cast<std::uint8_t>(p.y);
+            img.rgb[i + 2] = static_cast<std::uint8_t>(p.z);
+        };
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                set(x, y, c.background);
+        // Two upright strokes, two pixels wide, with a two-pixel rim when asked.
+        for (int x0 : {10, 25}) {
+            for (int y = 5; y < 15; ++y) {
+                for (int x = x0 - 2; x < x0 + 4; ++x)
+                    if (c.rim) set(x, y, {10, 10, 15});
+                for (int x = x0; x < x0 + 2; ++x)
+                    set(x, y, white);
+            }
+        }
+        const Contrast m = TextContrast(img, {0, 0, 40, 20}, white);
+        EXPECT_EQ(m.letters, 40);
+        EXPECT_GT(m.surround, 40);
+        EXPECT_GE(m.ratio, c.least) << c.background.x << (c.rim ? " with a rim" : "");
+        EXPECT_LE(m.ratio, c.most) << c.background.x << (c.rim ? " with a rim" : "");
     }
 }
 
@@ -403,10 +519,39 @@ TEST_F(ScreensTest, RunWithCoinsAndPowerUp) {
         ExpectText(s, img, "MainMenuPanel/CoinLabel", 40);
         ExpectText(s, img, "MainMenuPanel/DistanceLabel", 200);
         ExpectText(s, img, "MainMenuPanel/LivesLabel", 20);
-        ExpectButton(s, img, "MainMenuPanel/PauseButton");
+        // The HUD's texts stand on sky, buildings and road: each reads against what is behind it.
+        for (const char* label : {"CoinLabel", "DistanceLabel", "LivesLabel"})
+            ExpectReadable(s, img, std::string("MainMenuPanel/") + label);
+
+        // The coin and the heart beside their counts, and the pause sign: each is drawn (the
+        // frame changes where it stands without it). The pause sign is a picture, not a text.
+        for (const char* icon : {"CoinIcon", "LivesIcon", "PauseButton"}) {
+            engine::GameObject* o = Ui(s, std::string("MainMenuPanel/") + icon);
+            if (!o) continue;
+            const Box box = ScreenBox(*o);
+            o->SetActive(false);
+            const Image without = Redraw(s);
+            o->SetActive(true);
+            EXPECT_GE(Changed(img, without, box), box.area() / 5) << icon << " is not drawn";
+        }
+        if (engine::GameObject* pause = Ui(s, "MainMenuPanel/PauseButton")) {
+            EXPECT_EQ(pause->transform().childCount(), 0u) << "the pause button has a caption";
+            EXPECT_EQ(pause->GetComponent<engine::UiText>(), nullptr) << "the pause sign is a text";
+            // Across its middle, two white bars.
+            const Box box = ScreenBox(*pause);
+            const int y = (box.y0 + box.y1) / 2;
+            int bars = 0;
+            bool inBar = false;
+            for (int x = box.x0; x < box.x1; ++x) {
+                const bool white = Near(img.At(x, y), {255, 255, 255}, 30);
+                bars += white && !inBar ? 1 : 0;
+                inBar = white;
+            }
+            EXPECT_EQ(bars, 2) << "the pause sign is not two bars";
+        }
 
         // A power-up runs: its entry with the draining timer stands in the list on the left.
-        engine::GameObject* list = Ui(s, "PowerPanel/PowerList");
+        engine::GameObject* list = Ui(s, "PowerList");
         ASSERT_NE(list, nullptr);
         std::vector<engine::GameObject*> timers;
         for (engine::Transform* entry : list->transform().children()) {
@@ -510,18 +655,45 @@ TEST_F(ScreensTest, RunWithCoinsAndPowerUp) {
 }
 
 TEST_F(ScreensTest, ReviveOffer) {
-    Shoot(Find("revive"), [](engine::Scene& s, const Image& img) {
+    Shoot(Find("revive"), [this](engine::Scene& s, const Image& img) {
         ExpectPanel(s, img, "SaveLifePanel");
         ExpectText(s, img, "SaveLifePanel/ReviveTitle", 300);
-        // The dial, still well filled a moment into the offer, with its caption on it.
+        // The lives and what a revive costs.
+        ExpectText(s, img, "SaveLifePanel/ReviveLives", 200);
+        if (engine::GameObject* o = Ui(s, "SaveLifePanel/ReviveLives")) {
+            EXPECT_EQ(o->GetComponent<engine::UiText>()->text,
+                      engine::FormatText(content::GameStrings::Get(content::Text::ReviveLives), "1") + "\n" +
+                          std::string(content::GameStrings::Get(content::Text::ReviveCost)));
+        }
+        for (const char* label : {"ReviveTitle", "ReviveLives", "SaveButton/Caption"})
+            ExpectReadable(s, img, std::string("SaveLifePanel/") + label);
+        // The countdown ring, still well filled a moment into the offer, around the round button
+        // with its caption on it.
         engine::GameObject* dial = Ui(s, "SaveLifePanel/SaveButton");
+        engine::GameObject* face = Ui(s, "SaveLifePanel/SaveButton/Caption");
         ASSERT_NE(dial, nullptr);
-        const auto* image = dial->GetComponent<engine::UiImage>();
+        ASSERT_NE(face, nullptr);
+        auto* ring = dial->GetComponent<engine::UiImage>();
         const Box box = ScreenBox(*dial);
-        const glm::ivec3 colour = Byte(image->color);
-        EXPECT_GE(img.Count(box, [&](glm::ivec3 p) { return Near(p, colour, 12); }), box.area() / 3)
-            << "the revive dial is not drawn";
+        const glm::ivec3 ringColour = Byte(ring->color);
+        auto ringPixels = [&](const Image& i) {
+            return i.Count(box, [&](glm::ivec3 p) { return Near(p, ringColour, 12); });
+        };
+        EXPECT_GE(ringPixels(img), box.area() / 8) << "the countdown ring is not drawn";
         ExpectText(s, img, "SaveLifePanel/SaveButton/Caption");
+        // The ring is apart from the button: as it drains the button stays whole.
+        const Box faceBox = ScreenBox(*face);
+        const glm::ivec3 faceColour = Byte(face->GetComponent<engine::UiImage>()->color);
+        auto facePixels = [&](const Image& i) {
+            return i.Count(faceBox, [&](glm::ivec3 p) { return Near(p, faceColour, 12); });
+        };
+        EXPECT_GE(facePixels(img), faceBox.area() / 3) << "the button's face is not drawn";
+        const float fill = ring->fillAmount();
+        ring->SetFillAmount(0.25f);
+        const Image drained = Redraw(s);
+        ring->SetFillAmount(fill);
+        EXPECT_LT(ringPixels(drained), ringPixels(img) * 6 / 10) << "the ring does not drain";
+        EXPECT_EQ(facePixels(drained), facePixels(img)) << "the button drains with the ring";
         ExpectButton(s, img, "SaveLifePanel/AdvertButton");
         EXPECT_EQ(s.FindByName("GameOverTitle"), nullptr) << "the game-over panel shows with the offer";
         EXPECT_EQ(s.FindByName("CoinLabel"), nullptr) << "the HUD shows through the offer";
@@ -529,14 +701,59 @@ TEST_F(ScreensTest, ReviveOffer) {
 }
 
 TEST_F(ScreensTest, GameOverPanel) {
-    Shoot(Find("gameover"), [](engine::Scene& s, const Image& img) {
+    Shoot(Find("gameover"), [this](engine::Scene& s, const Image& img) {
         ExpectPanel(s, img, "GameOverPanel");
         ExpectText(s, img, "GameOverPanel/GameOverTitle", 400);
-        for (const char* label :
-             {"CoinsCaption", "GoCoin", "ScoreCaption", "GoScore", "BestCaption", "GoBestScore"})
+        ExpectText(s, img, "GameOverPanel/Captions", 150);
+        for (const char* label : {"GoCoin", "GoScore", "GoBestScore"})
             ExpectText(s, img, std::string("GameOverPanel/") + label, 20);
+        for (const char* label : {"GameOverTitle", "Captions", "GoCoin", "GoScore", "GoBestScore"})
+            ExpectReadable(s, img, std::string("GameOverPanel/") + label, 4.5);
         ExpectButton(s, img, "GameOverPanel/RestartButton");
         ExpectButton(s, img, "GameOverPanel/MenuButton");
+
+        // The card is opaque: without the runner (or anything else behind it) it looks the same.
+        engine::GameObject* card = Ui(s, "GameOverPanel/Card");
+        ASSERT_NE(card, nullptr);
+        const Box cardBox = ScreenBox(*card);
+        std::vector<engine::GameObject*> world;
+        for (const char* tag : {"Player", "Floor"})
+            s.FindAllWithTag(tag, world);
+        std::erase_if(world, [](engine::GameObject* g) { return !g->activeInHierarchy(); });
+        ASSERT_FALSE(world.empty());
+        for (engine::GameObject* g : world)
+            g->SetActive(false);
+        const Image bare = Redraw(s);
+        for (engine::GameObject* g : world)
+            g->SetActive(true);
+        EXPECT_GT(Changed(img, bare, {0, 0, kWidth, kHeight}), 1000)
+            << "the runner and track are not in the frame";
+        EXPECT_EQ(Changed(img, bare, cardBox, 2), 0) << "the scene shows through the card";
+
+        // A score of 30 earns no star: the three places show dim stars, none gold. An earned
+        // star is a gold star shape over its place (its corners stay the card's).
+        const glm::ivec3 gold = Byte(glm::vec4(1.0f, 0.85f, 0.1f, 1.0f));
+        auto goldIn = [&](const Image& i, const Box& b) {
+            return i.Count(b, [&](glm::ivec3 p) { return Near(p, gold, 40); });
+        };
+        engine::GameObject* first = card->transform().parent()->Find("Star1")
+                                        ? &card->transform().parent()->Find("Star1")->gameObject()
+                                        : nullptr;
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(first->activeSelf()) << "a star is earned at a score of 30";
+        const Box starBox = ScreenBox(*first);
+        const glm::ivec3 cardFill = img.At((cardBox.x0 + cardBox.x1) / 2, cardBox.y0 + 10);
+        EXPECT_EQ(goldIn(img, starBox), 0) << "an unearned star is gold";
+        EXPECT_GE(img.Count(starBox, [&](glm::ivec3 p) { return !Near(p, cardFill, 10); }),
+                  starBox.area() / 5)
+            << "no dim star where an unearned one goes";
+        first->SetActive(true);
+        const Image earned = Redraw(s);
+        first->SetActive(false);
+        EXPECT_GE(goldIn(earned, starBox), starBox.area() / 8) << "the earned star is not gold";
+        for (const glm::ivec2 corner :
+             {glm::ivec2(starBox.x0 + 2, starBox.y0 + 2), glm::ivec2(starBox.x1 - 3, starBox.y1 - 3)})
+            EXPECT_FALSE(Near(earned.At(corner.x, corner.y), gold, 40)) << "the star is a square";
         EXPECT_EQ(s.FindByName("ReviveTitle"), nullptr) << "the revive offer shows without a life";
     });
 }

@@ -158,6 +158,48 @@ TEST(UiDrawListTest, BuildsRunsOfOneTextureAndSkipsWhatShowsNothing) {
     EXPECT_TRUE(list.runs().empty());
 }
 
+// A text with a rim: copies of its own image in the rim colour around it, drawn first, then
+// the text itself where it would stand without a rim; all in the text's one run.
+TEST(UiDrawListTest, DrawsATextRimAsShiftedCopiesUnderTheText) {
+    struct Case {
+        float width;      // reference pixels
+        float rimAlpha;   // of the rim colour
+        std::size_t rims; // copies expected
+    };
+    for (const Case c :
+         {Case{0.0f, 0.85f, 0}, Case{2.0f, 0.85f, 8}, Case{6.0f, 1.0f, 16}, Case{4.0f, 0.0f, 0}}) {
+        SCOPED_TRACE(c.width);
+        engine::UiText label("Go", 40, engine::UiTextAlign::LowerLeft, {1, 0.8f, 0, 1});
+        label.outlineWidth = c.width;
+        label.outlineColor = {0.1f, 0.0f, 0.2f, c.rimAlpha};
+        engine::UiDrawItem item;
+        item.kind = engine::UiDrawItem::Kind::Text;
+        item.text = &label;
+        item.rect = {20, 40, 200, 100};
+        FakeSource source;
+        UiDrawList list;
+        list.Build({item}, 0.5f, source);
+
+        ASSERT_EQ(source.asked.size(), 1u) << "the rim renders the text once";
+        ASSERT_EQ(list.runs().size(), 1u);
+        ASSERT_EQ(list.vertices().size(), (c.rims + 1) * 6);
+        const glm::vec2 origin(10.0f, 20.0f); // the lower left corner of the rectangle in pixels
+        const float rim = c.width * 0.5f;
+        glm::vec2 sum(0.0f);
+        for (std::size_t q = 0; q < c.rims; ++q) {
+            const UiVertex& corner = list.vertices()[q * 6];
+            EXPECT_EQ(corner.color, label.outlineColor);
+            const glm::vec2 shift = corner.position - origin;
+            EXPECT_NEAR(glm::length(shift), rim, 1e-4f) << "copy " << q;
+            sum += shift;
+        }
+        EXPECT_NEAR(glm::length(sum), 0.0f, 1e-3f) << "the copies lean to one side";
+        const UiVertex& text = list.vertices()[c.rims * 6];
+        EXPECT_EQ(text.color, label.color) << "the text is not on top";
+        EXPECT_EQ(text.position, origin);
+    }
+}
+
 TEST(TextLayoutTest, PlacesTheBlockByAlignmentInWholePixels) {
     using A = engine::UiTextAlign;
     const Rect rect{10.0f, 20.0f, 100.0f, 50.0f};
