@@ -1,6 +1,7 @@
 #include "app/ReplayPlayer.h"
 
 #include <exception>
+#include <utility>
 
 #include "app/HostCallbacks.h"
 #include "app/PickupCounter.h"
@@ -49,6 +50,18 @@ private:
     engine::HostActivity* previous_;
 };
 
+// A replayed game-over panel's WATCH button must not start a replay within the replay.
+class NoWatch {
+public:
+    NoWatch() : previous_(std::exchange(GameControll::watchHandler, {})) {}
+    ~NoWatch() { GameControll::watchHandler = std::move(previous_); }
+    NoWatch(const NoWatch&) = delete;
+    NoWatch& operator=(const NoWatch&) = delete;
+
+private:
+    std::function<void()> previous_;
+};
+
 // Uses the replay's device identifier for ProtectedPrefs and puts the one before back.
 class DeviceIdSwap {
 public:
@@ -74,6 +87,7 @@ struct ReplayPlayer::Services {
     engine::RewardedVideoStandIn video;
     std::optional<engine::ServiceScope<engine::RewardedVideo>> videoScope;
     std::optional<NoHost> noHost;
+    std::optional<NoWatch> noWatch;
     std::unique_ptr<ReplayInput> input;
     engine::UiSystem ui;
     engine::UiPressScript presses;
@@ -118,6 +132,7 @@ bool ReplayPlayer::Open(std::string& error) {
     s.video.mode = engine::RewardedVideoStandIn::ParseMode(rec_.videoMode).value_or(engine::RewardedVideoStandIn::Mode::Ready);
     s.videoScope.emplace(s.video);
     s.noHost.emplace();
+    s.noWatch.emplace();
 
     ResetProcessState(rec_.seed);
     std::vector<replay::InputFrame> inputs = rec_.inputs;

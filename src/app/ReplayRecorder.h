@@ -45,6 +45,8 @@ public:
     void OnInput(const engine::InputState& state, std::int64_t frame);
     /// A button pressed by name, a host's call or a pause, in the current frame.
     void OnCall(replay::Call::Slot slot, std::string name);
+    /// Names the scene the session began in, when it is known only once it is built.
+    void SetStartScene(std::string name) { rec_.scene = std::move(name); }
     /// The bot's swipes so far, for the recording's report.
     void SetSwipes(int swipes) { rec_.swipes = swipes; }
     /// After each frame: the real frame time it was stepped with and the scene now active.

@@ -16,6 +16,7 @@
 #include "platform/UiText.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiKit.h"
+#include "scenes/WatchButton.h"
 
 namespace scenes {
 
@@ -136,6 +137,7 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     Button(
         s, "MenuButton", o, At({0.5f, 0.5f}, {220, -260}, {400, 160}), "isMainMenu",
         [control] { control->isMainMenu(); }, T(content::Text::ToMenu));
+    AddWatchButton(s, o, gc);
     over.SetActive(false);
 }
 
