@@ -89,8 +89,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     cli.footer("Commands:\n"
                "  blockrun prefs <command> [--data-dir DIR] ...   list, read and change the saved data "
                "(blockrun prefs --help)\n"
+               "  blockrun replay export|import PATH [--data-dir DIR]   copy the last run's replay out or in "
+               "(blockrun replay --help)\n"
                "Exit status: 0 done, 1 the run or an output failed, " +
-               std::to_string(engine::CommandLine::kUsageError) + " a usage error (the same for prefs).");
+               std::to_string(engine::CommandLine::kUsageError) +
+               " a usage error (the same for prefs and replay); --replay FILE --headless: 1 the replay differs "
+               "from its recording, 2 the file is refused.");
     cli.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string("blockrun: ") + e.what() + "\nRun with --help for more information.\n";
     });
