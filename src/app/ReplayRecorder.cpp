@@ -72,6 +72,7 @@ void ReplayRecorder::Begin(Setup setup, const engine::SceneManager& scenes) {
     scenes_ = &scenes;
     activations_ = scenes.activations();
     wasGameOver_ = false;
+    pendingStart_ = 0;
     started_ = true;
 }
 
@@ -92,6 +93,11 @@ void ReplayRecorder::OnFrameEnd(float seconds, engine::Scene* scene) {
     if (!started_) return;
     rec_.AddFrame(seconds);
     const std::int64_t frame = rec_.FrameCount();
+    // A run that began with this frame is the last run from now on.
+    if (pendingStart_ > 0 && pendingStart_ <= frame) {
+        rec_.runStartFrame = pendingStart_;
+        pendingStart_ = 0;
+    }
     rec_.distance = ControllerState::Distance;
     rec_.coins = GameControllState::coin;
     // The hash of the scene the frame ran; a load switched to the next one after it, and that
@@ -99,7 +105,7 @@ void ReplayRecorder::OnFrameEnd(float seconds, engine::Scene* scene) {
     rec_.hashes.push_back(scene ? StateHash::OfRun(*scene) : 0);
     if (scenes_ && scenes_->activations() != activations_) {
         activations_ = scenes_->activations();
-        if (scene && scene->name() == kRunScene) rec_.runStartFrame = frame + 1;
+        if (scene && scene->name() == kRunScene) pendingStart_ = frame + 1;
     }
     bool gameOver = false;
     if (scene && ControllerState::iDie) {
@@ -115,15 +121,7 @@ void ReplayRecorder::OnFrameEnd(float seconds, engine::Scene* scene) {
 
 bool ReplayRecorder::Save(std::string& error) {
     if (!started_ || rec_.FrameCount() == 0 || dataDir_.empty()) return true;
-    // A run that began with the last frame has not been played yet: the one before is the last.
-    replay::Recording copy;
-    const replay::Recording* out = &rec_;
-    if (rec_.runStartFrame > rec_.FrameCount()) {
-        copy = rec_;
-        copy.runStartFrame = 1;
-        out = &copy;
-    }
-    if (engine::OutputFile::Write(dataDir_ / kLastRunFile, out->Encode(), error)) return true;
+    if (engine::OutputFile::Write(dataDir_ / kLastRunFile, rec_.Encode(), error)) return true;
     error = "the last run's replay: " + error;
     return false;
 }

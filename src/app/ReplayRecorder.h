@@ -67,6 +67,7 @@ private:
     std::filesystem::path dataDir_;
     const engine::SceneManager* scenes_ = nullptr;
     std::uint64_t activations_ = 0;
+    std::int64_t pendingStart_ = 0; // first frame of a run scene shown after the last frame
     bool started_ = false;
     bool wasGameOver_ = false;
 };

@@ -12,8 +12,10 @@ namespace {
 
 constexpr char kMagic[8] = {'B', 'R', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr std::size_t kHeaderBytes = 24;
-// The longest text a field holds (a key, a scene or an operation name); far above any real one.
+// The longest name a field holds (a key, a scene or an operation name); far above any real one.
 constexpr std::uint32_t kMaxText = 4096;
+// The longest saved value: a text key holds whatever `blockrun prefs set-string` put there.
+constexpr std::uint32_t kMaxValue = 16u << 20;
 // Input limits: more keys or touches at once than a device has mean a damaged file.
 constexpr std::uint32_t kMaxKeys = 64;
 constexpr std::uint32_t kMaxTouches = 64;
@@ -78,10 +80,10 @@ public:
         if (ok_ && !std::isfinite(v)) Fail(std::string(what) + " is not a finite number");
         return v;
     }
-    std::string Text(const char* what) {
+    std::string Text(const char* what, std::uint32_t max = kMaxText) {
         const std::uint32_t n = U32();
         if (!ok_) return {};
-        if (n > kMaxText) {
+        if (n > max) {
             Fail(std::string(what) + " is " + std::to_string(n) + " bytes long, more than a text field holds");
             return {};
         }
@@ -142,7 +144,7 @@ bool DecodeBody(Reader& r, Recording& o) {
         const std::uint8_t state = r.U8();
         if (r.ok() && state > 2) r.Fail("saved key \"" + v.key + "\" has an unknown state " + std::to_string(state));
         v.state = static_cast<SavedValue::State>(state);
-        v.text = r.Text("a saved value");
+        v.text = r.Text("a saved value", kMaxValue);
         o.saved.push_back(std::move(v));
     }
 

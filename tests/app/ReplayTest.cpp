@@ -72,18 +72,25 @@ TEST_F(ReplayTest, ReplayOfARecordedSessionGivesTheSameReportAndChangesNoSavedDa
         const char* what;
         std::vector<std::string> args;
         int lives = 0;
+        std::string giftDate; // a text key's value, when set
     };
     const Session sessions[] = {
         {"the bot", {"--scene", "main", "--autoplay", "--seconds", "40", "--seed", "4"}},
         {"menu, Play and a run", {"--scene", "menu", "--seconds", "30", "--press", "Play@20", "--seed", "2"}},
         {"restarts after game overs", {"--scene", "main", "--seconds", "40", "--soak", "--seed", "3"}},
         {"a revive pressed for a life", {"--scene", "main", "--seconds", "20", "--press", "SaveLife@1+"}, 1},
+        // The menu reads the text key at start; a value longer than any name must still replay.
+        {"a long saved text", {"--scene", "menu", "--seconds", "2"}, 0, std::string(20000, '7')},
     };
     for (const Session& s : sessions) {
         SCOPED_TRACE(s.what);
         fs::remove_all(dir_ / "data");
         if (s.lives > 0) {
             const auto set = Run({"prefs", "--data-dir", Data(), "set-int", "Potatos", std::to_string(s.lives)});
+            ASSERT_EQ(set.exitCode, 0) << set.err;
+        }
+        if (!s.giftDate.empty()) {
+            const auto set = Run({"prefs", "--data-dir", Data(), "set-string", "LastGiftDateTime", s.giftDate});
             ASSERT_EQ(set.exitCode, 0) << set.err;
         }
         std::vector<std::string> args = {"--headless", "--data-dir", Data(), "--report", "recorded.json"};
