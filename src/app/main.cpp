@@ -17,6 +17,7 @@
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/ReplayCommand.h"
+#include "app/ReplayFile.h"
 #include "app/ReplayVerify.h"
 #include "app/Timing.h"
 #ifdef BLOCKRUN_WINDOW
@@ -61,6 +62,15 @@ int Run(const app::Options& options, app::Timing* timing) {
         stepping = active.name();
     };
     if (options.replayFile && options.headless) return app::VerifyReplay(options, scenes::RegisterScenes, std::cout, std::cerr);
+    if (options.replayFile) {
+        // A file that cannot be played is refused before a window opens, as --headless does.
+        replay::Recording recording;
+        std::string error;
+        if (app::ReplayFile::Read(*options.replayFile, recording, error) != app::ReplayFile::Status::Ok) {
+            std::cerr << "blockrun: --replay " << error << '\n';
+            return 2;
+        }
+    }
     if (!options.headless) {
         std::string why = "this build has no window";
 #ifdef BLOCKRUN_WINDOW

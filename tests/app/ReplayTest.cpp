@@ -139,9 +139,14 @@ TEST_F(ReplayTest, BadFilesAreRefusedAndADifferentRunNamesItsFirstFrame) {
     };
     for (const auto& b : bad) {
         Write(dir_ / "bad.replay", b.bytes);
-        const auto r = Run({"--replay", (dir_ / "bad.replay").string(), "--headless"});
-        EXPECT_EQ(r.exitCode, 2) << b.what << ": " << r.err;
-        EXPECT_NE(r.err.find(b.says), std::string::npos) << b.what << ": " << r.err;
+        // Verified, or to be watched: refused before a window opens.
+        for (const bool headless : {true, false}) {
+            std::vector<std::string> args = {"--replay", (dir_ / "bad.replay").string()};
+            if (headless) args.push_back("--headless");
+            const auto r = Run(args);
+            EXPECT_EQ(r.exitCode, 2) << b.what << ": " << r.err;
+            EXPECT_NE(r.err.find(b.says), std::string::npos) << b.what << ": " << r.err;
+        }
     }
     const auto missing = Run({"--replay", (dir_ / "none.replay").string(), "--headless"});
     EXPECT_EQ(missing.exitCode, 2) << missing.err;
