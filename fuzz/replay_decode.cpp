@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 24) {
         std::string fixed(bytes);
         const std::uint64_t length = size - 24;
-        for (int i = 0; i < 8; ++i) fixed[12 + i] = static_cast<char>(length >> (8 * i));
+        for (int i = 0; i < 8; ++i)
+            fixed[12 + i] = static_cast<char>(length >> (8 * i));
         const std::uint32_t crc = replay::Crc32::Of(std::string_view(fixed).substr(24));
-        for (int i = 0; i < 4; ++i) fixed[20 + i] = static_cast<char>(crc >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            fixed[20 + i] = static_cast<char>(crc >> (8 * i));
         Check(fixed);
     }
     return 0;

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <limits>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 

@@ -140,8 +140,9 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
         };
     }
     // The session is recorded from here: the process state is set, the first scene not built.
-    s.recorder.Begin({options_.scene, options_.fps, options_.video, options_.presses, dataDir_, options_.autoplay},
-                     s.scenes);
+    s.recorder.Begin(
+        {options_.scene, options_.fps, options_.video, options_.presses, dataDir_, options_.autoplay},
+        s.scenes);
     s.loop.SetInputSource(&s.input);
     s.loop.SetInputHook([this](engine::Scene& scene) { OnInput(scene); });
     try {

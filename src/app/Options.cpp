@@ -219,7 +219,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     for (const PathOption& p :
          {PathOption{dataDirOpt, dataDir, o.dataDir}, PathOption{inputOpt, inputFile, o.inputFile},
           PathOption{reportOpt, reportFile, o.reportFile}, PathOption{timingOpt, timingFile, o.timingFile},
-          PathOption{screenshotOpt, screenshot, o.screenshot}, PathOption{replayOpt, replayFile, o.replayFile}}) {
+          PathOption{screenshotOpt, screenshot, o.screenshot},
+          PathOption{replayOpt, replayFile, o.replayFile}}) {
         if (p.option->count() == 0) continue;
         if (const std::string problem = engine::CommandLine::PathProblem(p.text); !problem.empty())
             return fail(p.option->get_name() + ": " + problem);
@@ -270,8 +271,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     if (o.replayFile) {
         if (!presses.empty()) return fail("--replay plays the recorded presses; --press cannot be added");
         if (o.autoplay || o.soak || o.devHost || cli.count("--scene") > 0 || cli.count("--video") > 0)
-            return fail("--replay plays the recorded session; --scene, --autoplay, --soak, --dev-host and --video "
-                        "do not apply");
+            return fail(
+                "--replay plays the recorded session; --scene, --autoplay, --soak, --dev-host and --video "
+                "do not apply");
     }
     for (const std::string& p : presses) {
         engine::UiPressScript::Press press;

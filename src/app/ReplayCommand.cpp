@@ -29,7 +29,8 @@ int Usage(std::ostream& err, const std::string& why) {
 }
 
 // Reads and checks a replay, then writes its bytes to `to`.
-int Copy(const std::filesystem::path& from, const std::filesystem::path& to, std::ostream& out, std::ostream& err) {
+int Copy(const std::filesystem::path& from, const std::filesystem::path& to, std::ostream& out,
+         std::ostream& err) {
     replay::Recording rec;
     std::string error;
     if (ReplayFile::Read(from, rec, error) != ReplayFile::Status::Ok) {
@@ -41,7 +42,8 @@ int Copy(const std::filesystem::path& from, const std::filesystem::path& to, std
         err << "blockrun replay: " << error << '\n';
         return 1;
     }
-    out << "blockrun replay: " << from.string() << " -> " << to.string() << " (" << rec.FrameCount() << " frames)\n";
+    out << "blockrun replay: " << from.string() << " -> " << to.string() << " (" << rec.FrameCount()
+        << " frames)\n";
     return 0;
 }
 } // namespace
@@ -63,7 +65,8 @@ int RunReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
                 return Usage(err, "--data-dir: " + p);
             dataDir = args[++i];
         } else if (!path && (args[i].empty() || args[i][0] != '-' || args[i] == "-")) {
-            if (const std::string p = engine::CommandLine::PathProblem(args[i]); !p.empty()) return Usage(err, p);
+            if (const std::string p = engine::CommandLine::PathProblem(args[i]); !p.empty())
+                return Usage(err, p);
             path = args[i];
         } else {
             return Usage(err, "unexpected argument \"" + args[i] + "\"");

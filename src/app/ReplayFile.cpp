@@ -8,7 +8,8 @@
 
 namespace app {
 
-ReplayFile::Status ReplayFile::Read(const std::filesystem::path& path, replay::Recording& out, std::string& error) {
+ReplayFile::Status ReplayFile::Read(const std::filesystem::path& path, replay::Recording& out,
+                                    std::string& error) {
     std::error_code ec;
     const std::filesystem::file_status st = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(st)) {
@@ -51,6 +52,8 @@ ReplayFile::Status ReplayFile::Read(const std::filesystem::path& path, replay::R
     return Status::Ok;
 }
 
-std::filesystem::path ReplayFile::LastRun(const std::filesystem::path& dataDir) { return dataDir / kLastRunFile; }
+std::filesystem::path ReplayFile::LastRun(const std::filesystem::path& dataDir) {
+    return dataDir / kLastRunFile;
+}
 
 } // namespace app

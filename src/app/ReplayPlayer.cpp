@@ -122,14 +122,16 @@ bool ReplayPlayer::Open(std::string& error) {
     s.storeScope.emplace(s.store);
     s.deviceId.emplace();
     for (const replay::SavedValue& v : rec_.saved) {
-        if (v.state == replay::SavedValue::State::Text) ProtectedPrefs::SetString(v.key, v.text);
+        if (v.state == replay::SavedValue::State::Text)
+            ProtectedPrefs::SetString(v.key, v.text);
         else if (v.state == replay::SavedValue::State::Undecodable)
             s.store.SetText(ProtectedPrefs::StoredName(v.key), kUndecodable);
     }
     s.audioScope.emplace(audio_ ? *audio_ : static_cast<engine::AudioBackend&>(s.recordedAudio));
     s.clock.emplace(engine::LocalDateTime(std::chrono::seconds(rec_.clockSeconds)));
     s.clockScope.emplace(*s.clock);
-    s.video.mode = engine::RewardedVideoStandIn::ParseMode(rec_.videoMode).value_or(engine::RewardedVideoStandIn::Mode::Ready);
+    s.video.mode = engine::RewardedVideoStandIn::ParseMode(rec_.videoMode)
+                       .value_or(engine::RewardedVideoStandIn::Mode::Ready);
     s.videoScope.emplace(s.video);
     s.noHost.emplace();
     s.noWatch.emplace();
@@ -141,7 +143,8 @@ bool ReplayPlayer::Open(std::string& error) {
         inputs.erase(inputs.begin());
     }
     s.input = std::make_unique<ReplayInput>(std::move(inputs));
-    for (const replay::ScriptPress& p : rec_.script) s.presses.Add({p.operation, p.frame, p.waits});
+    for (const replay::ScriptPress& p : rec_.script)
+        s.presses.Add({p.operation, p.frame, p.waits});
     s.loop.SetInputSource(s.input.get());
     s.loop.SetInputHook([this](engine::Scene& scene) { OnInput(scene); });
     try {
@@ -212,13 +215,17 @@ void ReplayPlayer::StepFrame() {
     sampler_.Sample();
     engine::Scene* active = services_->scenes.activeScene();
     if (active) CallsOf(replay::Call::Slot::AfterFrame, *active);
-    while (nextCall_ < rec_.calls.size() && rec_.calls[nextCall_].frame <= frames_) ++nextCall_;
+    while (nextCall_ < rec_.calls.size() && rec_.calls[nextCall_].frame <= frames_)
+        ++nextCall_;
     const std::uint64_t hash = active ? StateHash::OfRun(*active) : 0;
-    if (!firstDifference_ && hash != rec_.hashes[static_cast<std::size_t>(frames_ - 1)]) firstDifference_ = frames_;
+    if (!firstDifference_ && hash != rec_.hashes[static_cast<std::size_t>(frames_ - 1)])
+        firstDifference_ = frames_;
     if (frames_ % kStateHashFrames == 0) sampledHashes_.push_back(StateHash::Hex(hash));
 }
 
-engine::Scene* ReplayPlayer::scene() const { return services_ ? services_->scenes.activeScene() : nullptr; }
+engine::Scene* ReplayPlayer::scene() const {
+    return services_ ? services_->scenes.activeScene() : nullptr;
+}
 
 RunReport ReplayPlayer::Report() const {
     RunReport r;

@@ -30,7 +30,8 @@ public:
 
     /// `audio`, when given, plays the sounds (the window's mixer); otherwise they are recorded
     /// and dropped.
-    ReplayPlayer(replay::Recording recording, SceneRegistrar registrar, engine::AudioBackend* audio = nullptr);
+    ReplayPlayer(replay::Recording recording, SceneRegistrar registrar,
+                 engine::AudioBackend* audio = nullptr);
     /// Unloads the scene and puts back every service and setting it replaced.
     ~ReplayPlayer();
     ReplayPlayer(const ReplayPlayer&) = delete;
@@ -70,8 +71,8 @@ private:
     std::unique_ptr<Services> services_;
     std::int64_t total_ = 0;
     std::int64_t frames_ = 0;
-    std::size_t run_ = 0;      // frame-length run of the next frame
-    std::uint32_t inRun_ = 0;  // frames of that run already stepped
+    std::size_t run_ = 0;     // frame-length run of the next frame
+    std::uint32_t inRun_ = 0; // frames of that run already stepped
     std::size_t nextCall_ = 0;
     std::optional<std::int64_t> firstDifference_;
     std::vector<std::string> sampledHashes_;

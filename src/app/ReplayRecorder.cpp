@@ -34,7 +34,8 @@ replay::InputFrame Capture(const engine::InputState& s, std::int64_t frame) {
     f.y = s.pointerPosition.y;
     f.width = s.screenWidth;
     f.height = s.screenHeight;
-    for (const engine::KeyCode k : s.keysHeld) f.keys.push_back(static_cast<std::int32_t>(k));
+    for (const engine::KeyCode k : s.keysHeld)
+        f.keys.push_back(static_cast<std::int32_t>(k));
     for (const engine::Touch& t : s.touches)
         f.touches.push_back({t.fingerId, t.position.x, t.position.y, t.deltaPosition.x, t.deltaPosition.y,
                              static_cast<std::uint8_t>(t.phase)});
@@ -50,7 +51,8 @@ void ReplayRecorder::Begin(Setup setup, const engine::SceneManager& scenes) {
     rec_.scene = setup.scene;
     rec_.fps = setup.fps;
     rec_.autoplay = setup.autoplay;
-    for (const auto& p : setup.script) rec_.script.push_back({p.operation, p.frame, p.waits});
+    for (const auto& p : setup.script)
+        rec_.script.push_back({p.operation, p.frame, p.waits});
     for (const SavedKey& row : SavedKeys::All()) {
         replay::SavedValue v;
         v.key = std::string(row.key);

@@ -29,12 +29,12 @@ class ReplayRecorder {
 public:
     /// What a session is played with, beside its input.
     struct Setup {
-        std::string scene;                ///< the scene the session begins in
-        int fps = 60;                     ///< nominal frame rate
-        std::string videoMode = "ready";  ///< how the rewarded-video stand-in answers
+        std::string scene;                                ///< the scene the session begins in
+        int fps = 60;                                     ///< nominal frame rate
+        std::string videoMode = "ready";                  ///< how the rewarded-video stand-in answers
         std::vector<engine::UiPressScript::Press> script; ///< --press presses
-        std::filesystem::path dataDir;    ///< where the last run goes; empty: nowhere
-        bool autoplay = false;            ///< the autoplay bot plays
+        std::filesystem::path dataDir;                    ///< where the last run goes; empty: nowhere
+        bool autoplay = false;                            ///< the autoplay bot plays
     };
 
     /// Starts the recording: takes the seed of the random source's state now, the clock's

@@ -11,7 +11,8 @@ constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
 // The inverse of an odd number modulo 2^64, by Newton's iteration (each step doubles the bits).
 constexpr std::uint64_t Inverse(std::uint64_t a) {
     std::uint64_t x = a; // right to 3 bits for any odd a
-    for (int i = 0; i < 5; ++i) x *= 2 - a * x;
+    for (int i = 0; i < 5; ++i)
+        x *= 2 - a * x;
     return x;
 }
 static_assert(Inverse(kMultiplier) * kMultiplier == 1);

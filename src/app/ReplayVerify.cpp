@@ -25,14 +25,16 @@ int VerifyReplay(const Options& options, const ReplayPlayer::SceneRegistrar& reg
         err << "blockrun: --replay " << path.string() << ": " << error << '\n';
         return 1;
     }
-    while (!player.done()) player.StepFrame();
+    while (!player.done())
+        player.StepFrame();
     const RunReport report = player.Report();
-    const bool sameDistance = std::bit_cast<std::uint32_t>(report.distance) == std::bit_cast<std::uint32_t>(recordedDistance);
+    const bool sameDistance =
+        std::bit_cast<std::uint32_t>(report.distance) == std::bit_cast<std::uint32_t>(recordedDistance);
     const bool sameCoins = report.coinsRun == recordedCoins;
     const bool same = !player.firstDifference() && sameDistance && sameCoins;
-    out << "replay " << path.string() << ": " << report.frames << " frames, " << std::fixed << std::setprecision(2)
-        << report.seconds << " s, distance " << report.distance << ", coins " << report.coinsRun << ": "
-        << (same ? "the same as recorded" : "differs from the recording") << '\n';
+    out << "replay " << path.string() << ": " << report.frames << " frames, " << std::fixed
+        << std::setprecision(2) << report.seconds << " s, distance " << report.distance << ", coins "
+        << report.coinsRun << ": " << (same ? "the same as recorded" : "differs from the recording") << '\n';
     if (options.reportFile) {
         out.flush();
         if (!report.Write(*options.reportFile, error)) {
@@ -44,7 +46,8 @@ int VerifyReplay(const Options& options, const ReplayPlayer::SceneRegistrar& reg
     err << "blockrun: the replay differs from its recording:";
     if (const auto f = player.firstDifference()) err << " the state first differs at frame " << *f << ";";
     if (!sameDistance)
-        err << " distance " << std::setprecision(6) << report.distance << ", recorded " << recordedDistance << ";";
+        err << " distance " << std::setprecision(6) << report.distance << ", recorded " << recordedDistance
+            << ";";
     if (!sameCoins) err << " coins " << report.coinsRun << ", recorded " << recordedCoins << ";";
     err << '\n';
     return 1;

@@ -28,8 +28,8 @@ public:
     /// Polls the window's events; true once a tap or the back key was let go.
     bool Poll() {
         input_.Poll(state_, ++frame_);
-        const bool back = std::find(state_.keysHeld.begin(), state_.keysHeld.end(), engine::KeyCode::Escape) !=
-                          state_.keysHeld.end();
+        const bool back = std::find(state_.keysHeld.begin(), state_.keysHeld.end(),
+                                    engine::KeyCode::Escape) != state_.keysHeld.end();
         const bool left = (backHeld_ && !back) || (state_.pointerReleased && !state_.pointerFromKey);
         backHeld_ = back;
         return left;
@@ -47,7 +47,8 @@ private:
 ReplayWindowEnd PlayReplayInWindow(replay::Recording recording,
                                    const std::function<void(engine::SceneManager&)>& registrar,
                                    engine::sdl::Window& window, render::Renderer& renderer,
-                                   engine::sdl::SdlInput& input, engine::AudioBackend* audio, std::string& why) {
+                                   engine::sdl::SdlInput& input, engine::AudioBackend* audio,
+                                   std::string& why) {
     const std::int64_t firstShown = recording.runStartFrame;
     ReplayPlayer player(std::move(recording), registrar, audio);
     if (!player.Open(why)) return ReplayWindowEnd::Failed;
@@ -73,7 +74,8 @@ ReplayWindowEnd PlayReplayInWindow(replay::Recording recording,
         }
         if (player.frames() + 1 == firstShown) player.SetRenderer(render);
         // Each frame is shown for as long as it lasted when it was played.
-        due += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(player.nextFrameSeconds()));
+        due += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<float>(player.nextFrameSeconds()));
         player.StepFrame();
         window.Present();
         if (leave.Poll()) return ReplayWindowEnd::Left;

@@ -35,6 +35,7 @@ enum class ReplayWindowEnd {
 ReplayWindowEnd PlayReplayInWindow(replay::Recording recording,
                                    const std::function<void(engine::SceneManager&)>& registrar,
                                    engine::sdl::Window& window, render::Renderer& renderer,
-                                   engine::sdl::SdlInput& input, engine::AudioBackend* audio, std::string& why);
+                                   engine::sdl::SdlInput& input, engine::AudioBackend* audio,
+                                   std::string& why);
 
 } // namespace app

@@ -18,8 +18,8 @@
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
-#include "platform/Random.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/RewardedVideoStandIn.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -78,7 +78,8 @@ bool WatchLastRun(ReplayRecorder& recorder, const std::filesystem::path& dataDir
         return false;
     }
     scenes.UnloadAll();
-    if (PlayReplayInWindow(std::move(rec), registrar, window, renderer, input, sound, why) == ReplayWindowEnd::Failed)
+    if (PlayReplayInWindow(std::move(rec), registrar, window, renderer, input, sound, why) ==
+        ReplayWindowEnd::Failed)
         engine::Log::Error("cannot watch the last run: " + why);
     return true;
 }
@@ -127,7 +128,8 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     if (options.replayFile) {
         // --replay FILE: watch it, then close.
         replay::Recording rec;
-        if (ReplayFile::Read(*options.replayFile, rec, why) != ReplayFile::Status::Ok) return WindowResult::Failed;
+        if (ReplayFile::Read(*options.replayFile, rec, why) != ReplayFile::Status::Ok)
+            return WindowResult::Failed;
         if (PlayReplayInWindow(std::move(rec), registrar, *window, renderer, input, sound, why) ==
             ReplayWindowEnd::Failed)
             return WindowResult::Failed;
@@ -233,7 +235,8 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
             }
             if (watchAsked) {
                 watchAsked = false;
-                if (!WatchLastRun(recorder, dataDir, registrar, *window, renderer, input, sound, scenes)) continue;
+                if (!WatchLastRun(recorder, dataDir, registrar, *window, renderer, input, sound, scenes))
+                    continue;
                 // The replay set the whole process state as its session began: the game goes
                 // on from the menu as a new session, recorded afresh.
                 ResetProcessState(ReplaySeed::ForState(engine::Random::State()));

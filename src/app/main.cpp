@@ -61,7 +61,8 @@ int Run(const app::Options& options, app::Timing* timing) {
         timing->FrameShown(stepping, app::Timing::PlayPressed(active));
         stepping = active.name();
     };
-    if (options.replayFile && options.headless) return app::VerifyReplay(options, scenes::RegisterScenes, std::cout, std::cerr);
+    if (options.replayFile && options.headless)
+        return app::VerifyReplay(options, scenes::RegisterScenes, std::cout, std::cerr);
     if (options.replayFile) {
         // A file that cannot be played is refused before a window opens, as --headless does.
         replay::Recording recording;
@@ -165,7 +166,8 @@ int MainProper(int argc, char** argv) {
     if (!args.empty() && args[0] == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
     if (!args.empty() && args[0] == "replay")
-        return app::RunReplayCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+        return app::RunReplayCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                     std::cerr);
 
     app::Options options;
     const app::ParseResult parsed = app::ParseOptions(args, options, std::cout, std::cerr);

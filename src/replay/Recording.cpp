@@ -26,10 +26,12 @@ class Writer {
 public:
     void U8(std::uint8_t v) { out_.push_back(static_cast<char>(v)); }
     void U32(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            U8(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void U64(std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 8; ++i)
+            U8(static_cast<std::uint8_t>(v >> (8 * i)));
     }
     void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
     void I64(std::int64_t v) { U64(static_cast<std::uint64_t>(v)); }
@@ -64,13 +66,15 @@ public:
     std::uint32_t U32() {
         if (!Need(4)) return 0;
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in_[at_++])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(in_[at_++])) << (8 * i);
         return v;
     }
     std::uint64_t U64() {
         if (!Need(8)) return 0;
         std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(in_[at_++])) << (8 * i);
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(in_[at_++])) << (8 * i);
         return v;
     }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
@@ -84,7 +88,8 @@ public:
         const std::uint32_t n = U32();
         if (!ok_) return {};
         if (n > max) {
-            Fail(std::string(what) + " is " + std::to_string(n) + " bytes long, more than a text field holds");
+            Fail(std::string(what) + " is " + std::to_string(n) +
+                 " bytes long, more than a text field holds");
             return {};
         }
         if (!Need(n)) return {};
@@ -121,12 +126,14 @@ private:
 
 std::uint32_t ReadU32At(std::string_view b, std::size_t at) {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + i])) << (8 * i);
     return v;
 }
 
 std::uint64_t ReadU64At(std::string_view b, std::size_t at) {
-    return static_cast<std::uint64_t>(ReadU32At(b, at)) | static_cast<std::uint64_t>(ReadU32At(b, at + 4)) << 32;
+    return static_cast<std::uint64_t>(ReadU32At(b, at)) | static_cast<std::uint64_t>(ReadU32At(b, at + 4))
+                                                              << 32;
 }
 
 bool DecodeBody(Reader& r, Recording& o) {
@@ -136,13 +143,15 @@ bool DecodeBody(Reader& r, Recording& o) {
     o.scene = r.Text("the scene name");
     o.fps = r.I32();
     o.runStartFrame = r.I64();
-    if (r.ok() && (o.fps < 1 || o.fps > 1000)) r.Fail("the frame rate " + std::to_string(o.fps) + " is out of range");
+    if (r.ok() && (o.fps < 1 || o.fps > 1000))
+        r.Fail("the frame rate " + std::to_string(o.fps) + " is out of range");
 
     for (std::uint32_t i = 0, n = r.Count(9, "saved values"); i < n && r.ok(); ++i) {
         SavedValue v;
         v.key = r.Text("a saved key");
         const std::uint8_t state = r.U8();
-        if (r.ok() && state > 2) r.Fail("saved key \"" + v.key + "\" has an unknown state " + std::to_string(state));
+        if (r.ok() && state > 2)
+            r.Fail("saved key \"" + v.key + "\" has an unknown state " + std::to_string(state));
         v.state = static_cast<SavedValue::State>(state);
         v.text = r.Text("a saved value", kMaxValue);
         o.saved.push_back(std::move(v));
@@ -153,7 +162,8 @@ bool DecodeBody(Reader& r, Recording& o) {
         FrameRun run;
         run.frames = r.U32();
         run.seconds = r.F32("a frame length");
-        if (r.ok() && (run.frames == 0 || run.seconds < 0.0f)) r.Fail("a frame length record is empty or negative");
+        if (r.ok() && (run.frames == 0 || run.seconds < 0.0f))
+            r.Fail("a frame length record is empty or negative");
         frames += run.frames;
         o.frameRuns.push_back(run);
     }
@@ -185,10 +195,13 @@ bool DecodeBody(Reader& r, Recording& o) {
             r.Fail("input frame " + std::to_string(f.frame) + " has a screen size out of range");
         lastFrame = f.frame;
         const std::uint32_t keys = r.Count(4, "keys");
-        if (r.ok() && keys > kMaxKeys) r.Fail("input frame " + std::to_string(f.frame) + " holds too many keys");
-        for (std::uint32_t k = 0; k < keys && r.ok(); ++k) f.keys.push_back(r.I32());
+        if (r.ok() && keys > kMaxKeys)
+            r.Fail("input frame " + std::to_string(f.frame) + " holds too many keys");
+        for (std::uint32_t k = 0; k < keys && r.ok(); ++k)
+            f.keys.push_back(r.I32());
         const std::uint32_t touches = r.Count(21, "touches");
-        if (r.ok() && touches > kMaxTouches) r.Fail("input frame " + std::to_string(f.frame) + " has too many touches");
+        if (r.ok() && touches > kMaxTouches)
+            r.Fail("input frame " + std::to_string(f.frame) + " has too many touches");
         for (std::uint32_t t = 0; t < touches && r.ok(); ++t) {
             TouchRecord touch;
             touch.fingerId = r.I32();
@@ -238,7 +251,8 @@ bool DecodeBody(Reader& r, Recording& o) {
     if (r.ok() && hashes != static_cast<std::uint64_t>(frames))
         r.Fail(std::to_string(hashes) + " state hashes for " + std::to_string(frames) + " frames");
     o.hashes.reserve(hashes);
-    for (std::uint32_t i = 0; i < hashes && r.ok(); ++i) o.hashes.push_back(r.U64());
+    for (std::uint32_t i = 0; i < hashes && r.ok(); ++i)
+        o.hashes.push_back(r.U64());
     if (r.ok() && r.left() != 0) r.Fail(std::to_string(r.left()) + " bytes follow the end of the body");
     return r.ok();
 }
@@ -254,7 +268,8 @@ bool InputFrame::SameInput(const InputFrame& o) const {
 
 std::int64_t Recording::FrameCount() const {
     std::int64_t n = 0;
-    for (const FrameRun& r : frameRuns) n += r.frames;
+    for (const FrameRun& r : frameRuns)
+        n += r.frames;
     return n;
 }
 
@@ -296,7 +311,8 @@ std::string Recording::Encode() const {
         w.I32(f.width);
         w.I32(f.height);
         w.Count(f.keys.size());
-        for (const std::int32_t k : f.keys) w.I32(k);
+        for (const std::int32_t k : f.keys)
+            w.I32(k);
         w.Count(f.touches.size());
         for (const TouchRecord& t : f.touches) {
             w.I32(t.fingerId);
@@ -324,7 +340,8 @@ std::string Recording::Encode() const {
     w.U8(autoplay ? 1 : 0);
     w.I32(swipes);
     w.Count(hashes.size());
-    for (const std::uint64_t h : hashes) w.U64(h);
+    for (const std::uint64_t h : hashes)
+        w.U64(h);
 
     Writer file;
     file.bytes().append(kMagic, sizeof kMagic);

@@ -102,8 +102,8 @@ struct Recording {
     std::uint64_t seed = 0;        ///< engine::Random::Seed value that gives the first state
     std::int64_t clockSeconds = 0; ///< the local time shown all through, seconds since 1970
     std::string videoMode = "ready";
-    std::string scene = "main";    ///< the scene the session began in
-    std::int32_t fps = 60;         ///< nominal rate, for the report
+    std::string scene = "main";     ///< the scene the session began in
+    std::int32_t fps = 60;          ///< nominal rate, for the report
     std::int64_t runStartFrame = 1; ///< first frame of the last run (the watched part)
     std::vector<SavedValue> saved;
     std::vector<FrameRun> frameRuns;
@@ -112,8 +112,8 @@ struct Recording {
     std::vector<Call> calls;
     float distance = 0.0f;
     std::int32_t coins = 0;
-    bool autoplay = false;   ///< the autoplay bot played (its moves are in the input)
-    std::int32_t swipes = 0; ///< swipes the bot made
+    bool autoplay = false;             ///< the autoplay bot played (its moves are in the input)
+    std::int32_t swipes = 0;           ///< swipes the bot made
     std::vector<std::uint64_t> hashes; ///< the state hash after each frame
 
     /// Frames the session lasted (the sum of the frame runs).
@@ -129,7 +129,7 @@ struct Recording {
     enum class Problem { None, NotAReplay, OtherVersion, Damaged };
     struct Decoded {
         Problem problem = Problem::None;
-        std::string error; ///< what is wrong, for a message
+        std::string error;         ///< what is wrong, for a message
         std::uint32_t version = 0; ///< the file's version (Problem::OtherVersion)
         bool ok() const { return problem == Problem::None; }
     };

@@ -13,8 +13,8 @@ constexpr glm::vec4 kWatchColor{0.2f, 0.35f, 0.6f, 1.0f};
 void AddWatchButton(engine::Scene& s, engine::Transform* gameOverPanel, GameControll& control) {
     GameControll* c = &control;
     Button(
-        s, "WatchButton", gameOverPanel, At({0.5f, 0.5f}, {0, -460}, {400, 140}), "Watch", [c] { c->Watch(); },
-        "WATCH", kWatchColor);
+        s, "WatchButton", gameOverPanel, At({0.5f, 0.5f}, {0, -460}, {400, 140}), "Watch",
+        [c] { c->Watch(); }, "WATCH", kWatchColor);
 }
 
 } // namespace scenes

@@ -28,7 +28,8 @@ using testing_support::ReadWholeFile;
 class ReplayTest : public testing_support::TempDirTest {
 protected:
     ReplayTest() : TempDirTest("replay") {
-        for (char** e = environ; *e; ++e) env_.emplace_back(*e);
+        for (char** e = environ; *e; ++e)
+            env_.emplace_back(*e);
     }
     testing_support::Spawned Run(std::vector<std::string> args) {
         args.insert(args.begin(), BLOCKRUN_EXE);
@@ -57,7 +58,8 @@ protected:
 };
 
 TEST(ReplaySeedTest, GivesTheSeedOfAnyState) {
-    for (const std::uint64_t state : {0ull, 1ull, 0x853c49e6748fea9bull, 0xffffffffffffffffull, 0x8000000000000000ull}) {
+    for (const std::uint64_t state :
+         {0ull, 1ull, 0x853c49e6748fea9bull, 0xffffffffffffffffull, 0x8000000000000000ull}) {
         engine::Random::Seed(app::ReplaySeed::ForState(state));
         EXPECT_EQ(engine::Random::State(), state);
     }
@@ -86,11 +88,13 @@ TEST_F(ReplayTest, ReplayOfARecordedSessionGivesTheSameReportAndChangesNoSavedDa
         SCOPED_TRACE(s.what);
         fs::remove_all(dir_ / "data");
         if (s.lives > 0) {
-            const auto set = Run({"prefs", "--data-dir", Data(), "set-int", "Potatos", std::to_string(s.lives)});
+            const auto set =
+                Run({"prefs", "--data-dir", Data(), "set-int", "Potatos", std::to_string(s.lives)});
             ASSERT_EQ(set.exitCode, 0) << set.err;
         }
         if (!s.giftDate.empty()) {
-            const auto set = Run({"prefs", "--data-dir", Data(), "set-string", "LastGiftDateTime", s.giftDate});
+            const auto set =
+                Run({"prefs", "--data-dir", Data(), "set-string", "LastGiftDateTime", s.giftDate});
             ASSERT_EQ(set.exitCode, 0) << set.err;
         }
         std::vector<std::string> args = {"--headless", "--data-dir", Data(), "--report", "recorded.json"};
@@ -100,7 +104,8 @@ TEST_F(ReplayTest, ReplayOfARecordedSessionGivesTheSameReportAndChangesNoSavedDa
         ASSERT_TRUE(fs::exists(LastRun()));
         const auto before = DataFiles();
 
-        const auto replayed = Run({"--replay", LastRun().string(), "--headless", "--report", "replayed.json"});
+        const auto replayed =
+            Run({"--replay", LastRun().string(), "--headless", "--report", "replayed.json"});
         EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
         EXPECT_NE(replayed.out.find("the same as recorded"), std::string::npos) << replayed.out;
         nlohmann::json a = nlohmann::json::parse(ReadWholeFile(dir_ / "recorded.json"));

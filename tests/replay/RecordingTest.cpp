@@ -32,10 +32,21 @@ Recording Sample() {
     r.AddFrame(0.02f);
     r.AddFrame(0.0f);
     r.inputs = {{0, false, false, false, false, 0, 0, 1080, 1920, {}, {}},
-                {2, true, false, true, false, 540.5f, 300.25f, 1080, 1920, {27, 1001}, {{0, 540.5f, 300.25f, 0, 0, 0}}},
+                {2,
+                 true,
+                 false,
+                 true,
+                 false,
+                 540.5f,
+                 300.25f,
+                 1080,
+                 1920,
+                 {27, 1001},
+                 {{0, 540.5f, 300.25f, 0, 0, 0}}},
                 {4, false, true, false, true, 600, 900, 720, 1280, {}, {{0, 600, 900, 59.5f, 599.75f, 3}}}};
     r.script = {{"Play", 1, false}, {"SaveLife", 2, true}};
-    r.calls = {{2, replay::Call::Slot::AfterPointer, "SaveLife"}, {4, replay::Call::Slot::AfterFrame, "isPause"}};
+    r.calls = {{2, replay::Call::Slot::AfterPointer, "SaveLife"},
+               {4, replay::Call::Slot::AfterFrame, "isPause"}};
     r.distance = 12.5f;
     r.coins = 7;
     r.autoplay = true;
@@ -47,7 +58,8 @@ Recording Sample() {
 // Rewrites the checksum, so that a change reaches the body's own checks.
 std::string WithChecksum(std::string bytes) {
     const std::uint32_t crc = replay::Crc32::Of(std::string_view(bytes).substr(24));
-    for (int i = 0; i < 4; ++i) bytes[20 + i] = static_cast<char>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[20 + i] = static_cast<char>(crc >> (8 * i));
     return bytes;
 }
 
