@@ -77,10 +77,10 @@ TEST_F(ReplayTest, ReplayOfARecordedSessionGivesTheSameReportAndChangesNoSavedDa
         std::string giftDate; // a text key's value, when set
     };
     const Session sessions[] = {
-        {"the bot", {"--scene", "main", "--autoplay", "--seconds", "40", "--seed", "4"}},
-        {"menu, Play and a run", {"--scene", "menu", "--seconds", "30", "--press", "Play@20", "--seed", "2"}},
-        {"restarts after game overs", {"--scene", "main", "--seconds", "40", "--soak", "--seed", "3"}},
-        {"a revive pressed for a life", {"--scene", "main", "--seconds", "20", "--press", "SaveLife@1+"}, 1},
+        {"the bot", {"--scene", "main", "--autoplay", "--seconds", "40", "--seed", "4"}, 0, ""},
+        {"menu, Play and a run", {"--scene", "menu", "--seconds", "30", "--press", "Play@20", "--seed", "2"}, 0, ""},
+        {"restarts after game overs", {"--scene", "main", "--seconds", "40", "--soak", "--seed", "3"}, 0, ""},
+        {"a revive pressed for a life", {"--scene", "main", "--seconds", "20", "--press", "SaveLife@1+"}, 1, ""},
         // The menu reads the text key at start; a value longer than any name must still replay.
         {"a long saved text", {"--scene", "menu", "--seconds", "2"}, 0, std::string(20000, '7')},
     };
