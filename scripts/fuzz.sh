@@ -5,7 +5,8 @@
 # Usage: scripts/fuzz.sh short            each harness for FUZZ_SECONDS (20) seconds, all at once (CI)
 #        scripts/fuzz.sh long             each harness for FUZZ_RUNS (10,000,000) executions
 #        scripts/fuzz.sh build            build only
-# Harnesses: prefs_decode, prefs_text, local_date, input_script (FUZZ_ONLY="a b" picks some).
+# Harnesses: prefs_decode, prefs_text, local_date, input_script, replay_decode (FUZZ_ONLY="a b" picks
+# some).
 # Seeds live in fuzz/corpus/NAME/; what the fuzzer adds goes to build/fuzz/corpus/NAME/, and a
 # crashing input to build/fuzz/crash-NAME-*; logs are build/fuzz/NAME.log
 # (and build/fuzz/run-NAME/fuzz-JOB.log for the parallel jobs of the long run).
@@ -21,17 +22,19 @@ declare -A sources=(
     [prefs_text]="src/persistence/PrefsText.cpp src/platform/NumberText.cpp"
     [local_date]="src/platform/LocalDate.cpp src/platform/LocaleSource.cpp"
     [input_script]="src/platform/Input.cpp src/platform/NumberText.cpp"
+    [replay_decode]="src/replay/Recording.cpp src/replay/Crc32.cpp"
 )
 declare -A libs=(
     [prefs_decode]="-lnettle -licuuc"
     [prefs_text]=""
     [local_date]="-licui18n -licuuc"
     [input_script]=""
+    [replay_decode]=""
 )
 # Parallel jobs of the long run (15 in all), each running its share of the executions; ICU-backed
 # date parsing is by far the slowest.
-declare -A jobs=([prefs_decode]=3 [prefs_text]=1 [local_date]=8 [input_script]=3)
-names=(${FUZZ_ONLY:-prefs_decode prefs_text local_date input_script})
+declare -A jobs=([prefs_decode]=3 [prefs_text]=1 [local_date]=7 [input_script]=3 [replay_decode]=1)
+names=(${FUZZ_ONLY:-prefs_decode prefs_text local_date input_script replay_decode})
 
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -Isrc
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined

@@ -321,6 +321,7 @@ void AutoplayBot::HandleRevive(engine::Scene& scene) {
     if (now - offerSeenAt_ + 1e-9 >= config_.reactionSeconds && engine::UiSystem::PressByName(scene, "SaveLife")) {
         ++revivePresses_;
         offerSeenAt_ = -1.0;
+        if (onPress) onPress("SaveLife");
     }
 }
 

@@ -6,7 +6,9 @@
 // after a short reaction time. It never writes run state or calls a behaviour itself.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 
@@ -43,6 +45,8 @@ public:
     int swipes() const { return swipes_; }
     /// Revive taps made so far.
     int revivePresses() const { return revivePresses_; }
+    /// Told of every button the bot presses by name (a recording keeps them).
+    std::function<void(std::string_view operation)> onPress;
 
 private:
     enum class Swipe { Up, Down, Left, Right };

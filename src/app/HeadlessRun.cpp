@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/HostCallbacks.h"
 #include "app/PickupCounter.h"
+#include "app/ReplayRecorder.h"
 #include "app/ResidentMemory.h"
 #include "app/SavedData.h"
 #include "app/StateHash.h"
@@ -59,6 +60,7 @@ struct HeadlessRun::Services {
     engine::UiSystem ui;
     engine::UiPressScript presses;
     std::unique_ptr<AutoplayBot> bot;
+    ReplayRecorder recorder;
     engine::SceneManager scenes;
     engine::FrameLoop loop{scenes};
 
@@ -117,7 +119,10 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
     if (options_.devHost) {
         s.host = std::make_unique<engine::DevHostActivity>();
         // The host grants a coins reward by calling the menu shop back, as the real host does.
-        s.host->coinsCallback = [&s] { HostCallbacks::Deliver(s.scenes.activeScene(), "CoinsCallBack"); };
+        s.host->coinsCallback = [&s] {
+            s.recorder.OnCall(replay::Call::Slot::Host, "CoinsCallBack");
+            HostCallbacks::Deliver(s.scenes.activeScene(), "CoinsCallBack");
+        };
         s.hostScope.emplace(*s.host);
     } else {
         engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");
@@ -128,7 +133,16 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
     engine::Input::state().screenWidth = options_.screenWidth;
     engine::Input::state().screenHeight = options_.screenHeight;
 
-    if (options_.autoplay) s.bot = std::make_unique<AutoplayBot>(s.input);
+    if (options_.autoplay) {
+        s.bot = std::make_unique<AutoplayBot>(s.input);
+        s.bot->onPress = [&s](std::string_view operation) {
+            s.recorder.OnCall(replay::Call::Slot::AfterPointer, std::string(operation));
+        };
+    }
+    // The session is recorded from here: the process state is set, the first scene not built.
+    s.recorder.Begin(
+        {options_.scene, options_.fps, options_.video, options_.presses, dataDir_, options_.autoplay},
+        s.scenes);
     s.loop.SetInputSource(&s.input);
     s.loop.SetInputHook([this](engine::Scene& scene) { OnInput(scene); });
     try {
@@ -148,6 +162,7 @@ void HeadlessRun::OnInput(engine::Scene& scene) {
         player && !player->GetComponent<PickupCounter>())
         player->AddComponent<PickupCounter>().tally = &pickups_;
     const std::int64_t frame = engine::Time::frameCount();
+    s.recorder.OnInput(engine::Input::state(), frame);
     if (options_.soak) RestartAfterGameOver(scene);
     s.ui.ProcessPointer(scene, engine::Input::state());
     const std::size_t due = s.presses.pending();
@@ -170,42 +185,35 @@ void HeadlessRun::RestartAfterGameOver(engine::Scene& scene) {
     }
     if (++gameOverFrames_ < options_.fps) return;
     gameOverFrames_ = 0;
-    if (engine::UiSystem::PressByName(scene, "isRestart")) ++restarts_;
+    if (engine::UiSystem::PressByName(scene, "isRestart")) {
+        ++restarts_;
+        services_->recorder.OnCall(replay::Call::Slot::BeforePointer, "isRestart");
+    }
 }
 
 void HeadlessRun::StepFrame() {
     if (!services_ || !services_->scenes.activeScene()) return;
-    services_->loop.Step(1.0f / static_cast<float>(options_.fps));
+    const float seconds = 1.0f / static_cast<float>(options_.fps);
+    services_->loop.Step(seconds);
     ++frames_;
+    if (services_->bot) services_->recorder.SetSwipes(services_->bot->swipes());
+    services_->recorder.OnFrameEnd(seconds, services_->scenes.activeScene());
     // The recording backend keeps every sound played for the tests to read; nothing reads it in
     // a soak, where it would grow by some 10 KiB a minute and blur the memory figures.
     if (options_.soak && frames_ % (static_cast<std::int64_t>(options_.fps) * 60) == 0) services_->audio.Clear();
-    Sample();
+    sampler_.Sample();
     if (observer_) {
         if (engine::Scene* active = services_->scenes.activeScene()) observer_(frames_, *active);
     }
 }
 
-void HeadlessRun::Sample() {
-    // Seen at the end of each frame, as a player sees it: a death that the shield undoes within
-    // the same frame never shows and does not count.
-    const bool dead = ControllerState::iDie;
-    const bool shielded = GameControllState::SaveMe;
-    if (dead && !wasDead_) {
-        ++deaths_;
-        if (!firstDeathSeconds_) {
-            firstDeathSeconds_ = engine::Time::time();
-            firstDeathDistance_ = ControllerState::Distance;
-        }
-    }
-    if (shielded && !wasShielded_ && wasDead_ && !dead) ++revives_;
-    wasDead_ = dead;
-    wasShielded_ = shielded;
-}
-
 RunReport HeadlessRun::Run() {
     const std::int64_t total = options_.FrameCount();
     while (frames_ < total && !engine::Application::quitRequested()) StepFrame();
+    if (services_) {
+        std::string error;
+        if (!services_->recorder.Save(error)) engine::Log::Error(error);
+    }
     return Report();
 }
 
@@ -229,11 +237,8 @@ RunReport HeadlessRun::Report() const {
     r.speed = ControllerState::speed;
     r.coinsRun = GameControllState::coin;
     r.dead = ControllerState::iDie;
-    r.deaths = deaths_;
-    r.revives = revives_;
+    sampler_.Fill(r);
     r.pickups = pickups_;
-    r.firstDeathSeconds = firstDeathSeconds_;
-    r.firstDeathDistance = firstDeathDistance_;
     r.restarts = restarts_;
     if (services_ && services_->saved && services_->saved->store()) {
         // The saved totals as they are on disk, read afresh: a change the game could not save

@@ -14,6 +14,7 @@
 
 #include "app/Options.h"
 #include "app/RunReport.h"
+#include "app/RunSampler.h"
 
 namespace engine {
 class Scene;
@@ -72,7 +73,6 @@ public:
 private:
     struct Services;
     void OnInput(engine::Scene& scene);
-    void Sample();
     void RestartAfterGameOver(engine::Scene& scene);
 
     Options options_;
@@ -84,13 +84,7 @@ private:
     int missedPresses_ = 0;
     int gameOverFrames_ = 0; // frames the game-over panel has shown (soak)
     int restarts_ = 0;
-    // What the end-of-frame samples saw.
-    bool wasDead_ = false;
-    bool wasShielded_ = false;
-    int deaths_ = 0;
-    int revives_ = 0;
-    std::optional<double> firstDeathSeconds_;
-    std::optional<float> firstDeathDistance_;
+    RunSampler sampler_; // what the end-of-frame samples saw
     std::map<std::string, int> pickups_;
 };
 

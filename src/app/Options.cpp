@@ -89,8 +89,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     cli.footer("Commands:\n"
                "  blockrun prefs <command> [--data-dir DIR] ...   list, read and change the saved data "
                "(blockrun prefs --help)\n"
+               "  blockrun replay export|import PATH [--data-dir DIR]   copy the last run's replay out or in "
+               "(blockrun replay --help)\n"
                "Exit status: 0 done, 1 the run or an output failed, " +
-               std::to_string(engine::CommandLine::kUsageError) + " a usage error (the same for prefs).");
+               std::to_string(engine::CommandLine::kUsageError) +
+               " a usage error (the same for prefs and replay); --replay FILE --headless: 1 the replay differs "
+               "from its recording, 2 the file is refused.");
     cli.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string("blockrun: ") + e.what() + "\nRun with --help for more information.\n";
     });
@@ -177,6 +181,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
                                           "(default: ready)")
                                ->type_name("MODE"));
     for (CLI::Option* opt : headlessOnly) opt->needs(headless);
+    std::string replayFile;
+    auto* replayOpt =
+        cli.add_option("--replay", replayFile,
+                       "Play a replay (such as last-run.replay in the data directory) in the window; with "
+                       "--headless, verify that it comes to what was recorded (exit 1 when it differs, 2 "
+                       "when the file is refused)")
+            ->type_name("FILE");
+    // A replay brings its own seed, scene, input and presses.
+    for (CLI::Option* opt : {seedOpt, inputOpt, fpsOpt, framesOpt, secondsOpt, screenshotOpt, nowOpt})
+        replayOpt->excludes(opt);
 
     // CLI11 takes a vector in reverse order.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -205,7 +219,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
     for (const PathOption& p :
          {PathOption{dataDirOpt, dataDir, o.dataDir}, PathOption{inputOpt, inputFile, o.inputFile},
           PathOption{reportOpt, reportFile, o.reportFile}, PathOption{timingOpt, timingFile, o.timingFile},
-          PathOption{screenshotOpt, screenshot, o.screenshot}}) {
+          PathOption{screenshotOpt, screenshot, o.screenshot},
+          PathOption{replayOpt, replayFile, o.replayFile}}) {
         if (p.option->count() == 0) continue;
         if (const std::string problem = engine::CommandLine::PathProblem(p.text); !problem.empty())
             return fail(p.option->get_name() + ": " + problem);
@@ -252,6 +267,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& options,
         const auto [end, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
         if (ec != std::errc() || end != seed.data() + seed.size())
             return fail("--seed: expected a whole number from 0 to 18446744073709551615, got \"" + seed + "\"");
+    }
+    if (o.replayFile) {
+        if (!presses.empty()) return fail("--replay plays the recorded presses; --press cannot be added");
+        if (o.autoplay || o.soak || o.devHost || cli.count("--scene") > 0 || cli.count("--video") > 0)
+            return fail(
+                "--replay plays the recorded session; --scene, --autoplay, --soak, --dev-host and --video "
+                "do not apply");
     }
     for (const std::string& p : presses) {
         engine::UiPressScript::Press press;

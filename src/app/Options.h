@@ -66,6 +66,8 @@ struct Options {
     std::filesystem::path ScreenshotPath(std::int64_t frame) const;
     /// How the rewarded-video stand-in answers: "ready", "not-ready" or "fail" (--video).
     std::string video = "ready";
+    /// A replay to play in the window or, with --headless, to verify (--replay FILE).
+    std::optional<std::filesystem::path> replayFile;
 
     /// Frames the run steps: `frames`, else `seconds` × `fps` rounded up, else 10 seconds' worth.
     std::int64_t FrameCount() const;

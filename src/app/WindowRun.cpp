@@ -8,6 +8,10 @@
 #include "app/AutoplayBot.h"
 #include "app/HostCallbacks.h"
 #include "app/Options.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplaySeed.h"
+#include "app/ReplayWindow.h"
 #include "app/SavedData.h"
 #include "app/Timing.h"
 #include "flow/GameControll.h"
@@ -15,6 +19,7 @@
 #include "platform/FrameLoop.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/RewardedVideoStandIn.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
@@ -31,6 +36,7 @@
 #include "render/Renderer.h"
 #include "state/ControllerState.h"
 #include "state/GameControllState.h"
+#include "state/RunState.h"
 
 namespace app {
 
@@ -54,6 +60,29 @@ private:
     engine::InputState windowState_;
     engine::ScriptedInput script_;
 };
+// Plays the last run in the window. False, and the game goes on as it was, when there is none
+// to play; true when the game's scene was put away for it (the caller starts the menu again).
+bool WatchLastRun(ReplayRecorder& recorder, const std::filesystem::path& dataDir,
+                  const std::function<void(engine::SceneManager&)>& registrar, engine::sdl::Window& window,
+                  render::Renderer& renderer, engine::sdl::SdlInput& input, engine::AudioBackend* sound,
+                  engine::SceneManager& scenes) {
+    // The file is the last run as kept, the same whether this session wrote it or it came
+    // from `blockrun replay import`; a session without a directory watches its own recording.
+    std::string why;
+    replay::Recording rec;
+    if (!recorder.Save(why)) engine::Log::Error(why);
+    if (dataDir.empty()) {
+        rec = recorder.recording();
+    } else if (ReplayFile::Read(ReplayFile::LastRun(dataDir), rec, why) != ReplayFile::Status::Ok) {
+        engine::Log::Error("cannot watch the last run: " + why);
+        return false;
+    }
+    scenes.UnloadAll();
+    if (PlayReplayInWindow(std::move(rec), registrar, window, renderer, input, sound, why) ==
+        ReplayWindowEnd::Failed)
+        engine::Log::Error("cannot watch the last run: " + why);
+    return true;
+}
 } // namespace
 
 WindowResult RunWindow(const Options& options, const std::function<void(engine::SceneManager&)>& registrar,
@@ -95,9 +124,26 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     if (!renderer.Init(&why)) return WindowResult::Failed;
 
     engine::sdl::SdlInput input(window->handle());
+    engine::AudioBackend* sound = audioScope ? static_cast<engine::AudioBackend*>(&audio) : nullptr;
+    if (options.replayFile) {
+        // --replay FILE: watch it, then close.
+        replay::Recording rec;
+        if (ReplayFile::Read(*options.replayFile, rec, why) != ReplayFile::Status::Ok)
+            return WindowResult::Failed;
+        if (PlayReplayInWindow(std::move(rec), registrar, *window, renderer, input, sound, why) ==
+            ReplayWindowEnd::Failed)
+            return WindowResult::Failed;
+        return WindowResult::Played;
+    }
     BotInput botInput(input);
+    ReplayRecorder recorder;
     std::unique_ptr<AutoplayBot> bot;
-    if (options.autoplay) bot = std::make_unique<AutoplayBot>(botInput.script());
+    if (options.autoplay) {
+        bot = std::make_unique<AutoplayBot>(botInput.script());
+        bot->onPress = [&recorder](std::string_view operation) {
+            recorder.OnCall(replay::Call::Slot::AfterPointer, std::string(operation));
+        };
+    }
     engine::UiPressScript presses;
     for (const auto& p : options.presses)
         presses.Add(p);
@@ -108,7 +154,8 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
         registrar(scenes);
 #ifdef __ANDROID__
         if (host) {
-            host->handler = [&scenes](const engine::JniHostActivity::Callback& c) {
+            host->handler = [&scenes, &recorder](const engine::JniHostActivity::Callback& c) {
+                recorder.OnCall(replay::Call::Slot::Host, c.method);
                 HostCallbacks::Deliver(scenes.activeScene(), c.method);
             };
         }
@@ -116,8 +163,9 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
         loop.SetInputSource(bot ? static_cast<engine::InputSource*>(&botInput) : &input);
         loop.SetInputHook([&](engine::Scene& scene) {
             engine::InputState& state = engine::Input::state();
-            ui.ProcessPointer(scene, state);
             const std::int64_t frame = engine::Time::frameCount();
+            recorder.OnInput(state, frame);
+            ui.ProcessPointer(scene, state);
             presses.Apply(scene, frame);
             if (bot) bot->Look(scene, frame, state.screenWidth, state.screenHeight);
         });
@@ -136,7 +184,21 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
                 engine::Log::Info("showing scene " + scene.name());
             }
         });
-        scenes.LoadNow(0);
+        // The session is recorded from its first frame; the scene's name is known once it is built.
+        const std::filesystem::path dataDir = saved.data ? saved.data->dir() : std::filesystem::path();
+        auto beginRecording = [&] {
+            ReplayRecorder::Setup setup{"", 60, "ready", options.presses, dataDir, options.autoplay};
+            recorder.Begin(std::move(setup), scenes);
+            scenes.LoadNow(0);
+            if (engine::Scene* first = scenes.activeScene()) recorder.SetStartScene(first->name());
+        };
+        beginRecording();
+        // The game-over panel's WATCH button asks for the last run after the frame it is pressed in.
+        bool watchAsked = false;
+        GameControll::watchHandler = [&watchAsked] { watchAsked = true; };
+        struct WatchOff {
+            ~WatchOff() { GameControll::watchHandler = nullptr; }
+        } watchOff;
 
         using Clock = std::chrono::steady_clock;
         const Clock::time_point start = Clock::now();
@@ -151,22 +213,39 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
             if (runFor && Clock::now() - start >= *runFor) break;
             const Clock::time_point now = Clock::now();
             drawn.clear();
-            loop.Step(std::chrono::duration<float>(now - last).count());
+            const float frameSeconds = std::chrono::duration<float>(now - last).count();
+            loop.Step(frameSeconds);
             last = now;
             // A phone pauses a run that goes to the background; the window does the same
             // (not while the bot plays: nobody is there to come back).
             if (input.TakeFocusLost() && !bot && !GameControllState::pause && !ControllerState::iDie) {
                 if (engine::Scene* scene = scenes.activeScene()) {
-                    if (GameControll* run = scene->FindObjectOfType<GameControll>()) run->isPause();
+                    if (GameControll* run = scene->FindObjectOfType<GameControll>()) {
+                        run->isPause();
+                        recorder.OnCall(replay::Call::Slot::AfterFrame, "isPause");
+                    }
                 }
             }
+            recorder.OnFrameEnd(frameSeconds, scenes.activeScene());
             window->Present();
             ++shown;
             if (timing && !drawn.empty()) {
                 const engine::Scene* active = scenes.activeScene();
                 timing->FrameShown(drawn, active && Timing::PlayPressed(*active));
             }
+            if (watchAsked) {
+                watchAsked = false;
+                if (!WatchLastRun(recorder, dataDir, registrar, *window, renderer, input, sound, scenes))
+                    continue;
+                // The replay set the whole process state as its session began: the game goes
+                // on from the menu as a new session, recorded afresh.
+                ResetProcessState(ReplaySeed::ForState(engine::Random::State()));
+                beginRecording();
+                last = Clock::now();
+            }
         }
+        std::string saveError;
+        if (!recorder.Save(saveError)) engine::Log::Error(saveError);
         scenes.UnloadAll();
 #ifdef __ANDROID__
         if (host) host->handler = nullptr; // it holds the scenes, which go now

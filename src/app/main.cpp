@@ -16,6 +16,9 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/ReplayCommand.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayVerify.h"
 #include "app/Timing.h"
 #ifdef BLOCKRUN_WINDOW
 // On Android this renames main to SDL_main, which SDL's Java activity calls.
@@ -58,6 +61,17 @@ int Run(const app::Options& options, app::Timing* timing) {
         timing->FrameShown(stepping, app::Timing::PlayPressed(active));
         stepping = active.name();
     };
+    if (options.replayFile && options.headless)
+        return app::VerifyReplay(options, scenes::RegisterScenes, std::cout, std::cerr);
+    if (options.replayFile) {
+        // A file that cannot be played is refused before a window opens, as --headless does.
+        replay::Recording recording;
+        std::string error;
+        if (app::ReplayFile::Read(*options.replayFile, recording, error) != app::ReplayFile::Status::Ok) {
+            std::cerr << "blockrun: --replay " << error << '\n';
+            return 2;
+        }
+    }
     if (!options.headless) {
         std::string why = "this build has no window";
 #ifdef BLOCKRUN_WINDOW
@@ -71,6 +85,11 @@ int Run(const app::Options& options, app::Timing* timing) {
             break;
         }
 #endif
+        if (options.replayFile) {
+            // Watching needs a window; verifying does not, and says how.
+            std::cerr << "blockrun: cannot play the replay: " << why << " (--headless verifies it)\n";
+            return 1;
+        }
 #ifndef BLOCKRUN_DESKTOP
         // The demo leaves its report and screenshot in the working directory: a desktop's
         // fallback with no place on a phone.
@@ -146,6 +165,9 @@ int MainProper(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && args[0] == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+    if (!args.empty() && args[0] == "replay")
+        return app::RunReplayCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+                                     std::cerr);
 
     app::Options options;
     const app::ParseResult parsed = app::ParseOptions(args, options, std::cout, std::cerr);

@@ -8,6 +8,7 @@
 #include "host/AdvertisingSystem.h"
 #include "persistence/ProtectedPrefs.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/SceneDataCheck.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
@@ -143,6 +144,14 @@ void GameControll::SaveLife() {
 }
 
 void GameControll::Fuhuo() { AdvertisingSystem::ADShowAward("fuhuo"); }
+
+void GameControll::Watch() {
+    if (watchHandler) {
+        watchHandler();
+        return;
+    }
+    engine::Log::Info("no window to watch the last run in; blockrun --replay FILE plays it in one");
+}
 
 void GameControll::GetPotato() {
     pCount = ProtectedPrefs::HasKey("Potatos") ? ProtectedPrefs::GetInt("Potatos") : 0;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/Behaviour.h"
 #include "state/GameControllState.h"
@@ -49,6 +50,11 @@ public:
     void SaveLife();
     /// Asks the host for the revive advert; nothing else.
     void Fuhuo();
+    /// Plays the last run again (the game-over panel's WATCH button) through `watchHandler`;
+    /// without one (no window to watch in) it says so in the log.
+    void Watch();
+    /// What Watch calls: the program's viewer of the last run, installed by the window.
+    static inline std::function<void()> watchHandler;
 
     /// Shows the saved number of lives.
     void GetPotato();

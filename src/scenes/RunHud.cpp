@@ -25,6 +25,7 @@
 #include "scenes/ReviveLivesText.h"
 #include "scenes/SceneKit.h"
 #include "scenes/UiKit.h"
+#include "scenes/WatchButton.h"
 
 namespace scenes {
 
@@ -234,6 +235,7 @@ void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     Button(
         s, "MenuButton", o, At({0.5f, 0.5f}, {230, -300}, {420, 160}), "isMainMenu",
         [control] { control->isMainMenu(); }, T(content::Text::ToMenu));
+    AddWatchButton(s, o, gc);
     over.SetActive(false);
 }
 

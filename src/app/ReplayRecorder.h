@@ -1,0 +1,75 @@
+#pragma once
+// Records a session as it is played, from its first frame: what replay::Recording holds. The
+// frame loop's input hook hands it each frame's input before anything reads it, the callers
+// hand it the presses by name and the host's calls they make, and the end of each frame the
+// frame's length. At the first frame of each game over, and when the session ends, the
+// recording so far goes to the data directory as the last run (kLastRunFile), replacing the
+// one before.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/UiPressScript.h"
+#include "replay/Recording.h"
+
+namespace engine {
+struct InputState;
+class Scene;
+class SceneManager;
+} // namespace engine
+
+namespace app {
+
+/// The last run's replay in the data directory.
+inline constexpr const char* kLastRunFile = "last-run.replay";
+
+class ReplayRecorder {
+public:
+    /// What a session is played with, beside its input.
+    struct Setup {
+        std::string scene;                                ///< the scene the session begins in
+        int fps = 60;                                     ///< nominal frame rate
+        std::string videoMode = "ready";                  ///< how the rewarded-video stand-in answers
+        std::vector<engine::UiPressScript::Press> script; ///< --press presses
+        std::filesystem::path dataDir;                    ///< where the last run goes; empty: nowhere
+        bool autoplay = false;                            ///< the autoplay bot plays
+    };
+
+    /// Starts the recording: takes the seed of the random source's state now, the clock's
+    /// local time and every saved key of the registry from the current settings store. Call it
+    /// after the process state is set and before the first frame.
+    void Begin(Setup setup, const engine::SceneManager& scenes);
+    /// The input of frame `frame` as the source left it (before the UI reads it).
+    void OnInput(const engine::InputState& state, std::int64_t frame);
+    /// A button pressed by name, a host's call or a pause, in the current frame.
+    void OnCall(replay::Call::Slot slot, std::string name);
+    /// Names the scene the session began in, when it is known only once it is built.
+    void SetStartScene(std::string name) { rec_.scene = std::move(name); }
+    /// The bot's swipes so far, for the recording's report.
+    void SetSwipes(int swipes) { rec_.swipes = swipes; }
+    /// After each frame: the real frame time it was stepped with and the scene now active.
+    /// Writes the last run at the first frame of a game over.
+    void OnFrameEnd(float seconds, engine::Scene* scene);
+    /// Writes the recording to the last-run file; false with `error` set when it cannot.
+    /// Nothing is written (and true comes back) before the first frame or without a directory.
+    bool Save(std::string& error);
+
+    /// The recording so far.
+    const replay::Recording& recording() const { return rec_; }
+    /// Whether Begin ran.
+    bool started() const { return started_; }
+
+private:
+    replay::Recording rec_;
+    replay::InputFrame last_;
+    std::filesystem::path dataDir_;
+    const engine::SceneManager* scenes_ = nullptr;
+    std::uint64_t activations_ = 0;
+    std::int64_t pendingStart_ = 0; // first frame of a run scene shown after the last frame
+    bool started_ = false;
+    bool wasGameOver_ = false;
+};
+
+} // namespace app
