@@ -10,6 +10,7 @@
 //     StartCoroutine(Blink());
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -29,6 +30,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        // Coroutine frames come from free lists by size and go back to them when a sequence
+        // ends, so starting one in a frame of play does not touch the heap once a frame of
+        // that size has been used before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Task() = default;
