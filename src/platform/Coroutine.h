@@ -31,9 +31,8 @@ public:
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
-        // Coroutine frames come from free lists by size and go back to them when a sequence
-        // ends, so starting one in a frame of play does not touch the heap once a frame of
-        // that size has been used before.
+        // Coroutine frames are recycled memory (RecycledMemory): starting a sequence in a
+        // frame of play does not touch the heap once a frame of its size was used before.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };

@@ -24,6 +24,9 @@ public:
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // Objects live in recycled memory (RecycledMemory), like their components.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Scene& scene() const { return *scene_; }
     ObjectId id() const { return id_; }
