@@ -11,6 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/ObjectId.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Transform.h"
 
 namespace engine {
@@ -85,7 +86,9 @@ public:
         }
         for (Transform* child : transform_.children()) child->gameObject().GetComponentsInChildren(out);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The components in order of attachment; the list's storage is recycled memory.
+    using ComponentList = std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Transform;
@@ -99,7 +102,7 @@ private:
     std::string name_;
     std::string tag_;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
