@@ -39,6 +39,12 @@ const glm::vec3 kEffectOffset{0.0f, 3.0f, 2.0f};
 void itemAbsorb::Start() {
     doubleCoin = false;
     cointimer = 0.0f;
+    // Room for the effects that may be up at the same time (a coin burst lasts half a second,
+    // and coins come several a second at speed), so that picking things up stays off the heap
+    // for the objects of the effects.
+    engine::Scene::PrepareMemoryFor(prefCoinDie, 8);
+    for (const engine::Prefab* p : {&preftapDie, &prefdoubleDie, &prefmagnetDie, &itemEffectObject, &pwEntry})
+        engine::Scene::PrepareMemoryFor(*p, 2);
 }
 
 namespace {
