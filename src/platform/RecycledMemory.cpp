@@ -2,6 +2,18 @@
 
 #include <new>
 
+// In the sanitizer build a block on a free list is poisoned (all but the link at its start), so
+// that using an object after it was destroyed is still reported although its memory is kept.
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
+
 namespace engine {
 
 namespace {
@@ -13,11 +25,11 @@ public:
 
     ~FreeLists() {
         alive_ = false;
-        for (Node*& head : free_) {
-            while (head) {
-                Node* next = head->next;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            while (Node* head = free_[c]) {
+                ASAN_UNPOISON_MEMORY_REGION(head, c * kGrain);
+                free_[c] = head->next;
                 ::operator delete(head);
-                head = next;
             }
         }
     }
@@ -30,6 +42,7 @@ public:
 
     void* Take(std::size_t c) {
         if (Node* n = free_[c]) {
+            ASAN_UNPOISON_MEMORY_REGION(n, c * kGrain);
             free_[c] = n->next;
             return n;
         }
@@ -39,6 +52,7 @@ public:
         auto* n = static_cast<Node*>(block);
         n->next = free_[c];
         free_[c] = n;
+        ASAN_POISON_MEMORY_REGION(reinterpret_cast<char*>(n) + sizeof(Node), c * kGrain - sizeof(Node));
     }
 
 private:

@@ -61,4 +61,17 @@ TEST(RecycledMemoryTest, ListStorageIsReusedByTheNextListOfThatSize) {
     EXPECT_EQ(next.back(), 4);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+TEST(RecycledMemoryTest, UseOfAGivenBackBlockIsReportedInTheSanitizerBuild) {
+    // An object used after its destruction must still be caught although its memory is kept.
+    EXPECT_DEATH(
+        {
+            auto* p = static_cast<char*>(RecycledMemory::Take(100));
+            RecycledMemory::Give(p, 100);
+            p[50] = 1;
+        },
+        "use-after-poison");
+}
+#endif
+
 } // namespace
