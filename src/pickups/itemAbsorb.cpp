@@ -257,7 +257,8 @@ void itemAbsorb::CreateEntry(engine::ObjectId& panel, engine::UiImage*& timer, e
         engine::Log::Error("itemAbsorb: power-up entry lacks an \"Icon2\" or \"Icon\" child with an image");
 }
 
-const std::shared_ptr<const engine::Sprite>& itemAbsorb::SpriteFor(const TexturePtr& texture, float pixelsPerUnit) {
+const std::shared_ptr<const engine::Sprite>& itemAbsorb::SpriteFor(const TexturePtr& texture,
+                                                                   float pixelsPerUnit) {
     for (const MadeSprite& s : sprites_) {
         if (s.texture == texture.get() && s.pixelsPerUnit == pixelsPerUnit) return s.sprite;
     }

@@ -71,7 +71,8 @@ public:
     AnimationState* GetState(std::string_view name);
     const AnimationState* GetState(std::string_view name) const;
     /// Every state, in the order their clips were added.
-    using StateList = std::vector<std::unique_ptr<AnimationState>, RecycledAllocator<std::unique_ptr<AnimationState>>>;
+    using StateList =
+        std::vector<std::unique_ptr<AnimationState>, RecycledAllocator<std::unique_ptr<AnimationState>>>;
     const StateList& states() const { return states_; }
 
     /// The clip Play() plays: the first added unless set otherwise; nullptr when there is none.

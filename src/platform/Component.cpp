@@ -5,8 +5,12 @@
 
 namespace engine {
 
-void* Component::operator new(std::size_t size) { return RecycledMemory::Take(size); }
-void Component::operator delete(void* p, std::size_t size) noexcept { RecycledMemory::Give(p, size); }
+void* Component::operator new(std::size_t size) {
+    return RecycledMemory::Take(size);
+}
+void Component::operator delete(void* p, std::size_t size) noexcept {
+    RecycledMemory::Give(p, size);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }

@@ -87,7 +87,8 @@ public:
         for (Transform* child : transform_.children()) child->gameObject().GetComponentsInChildren(out);
     }
     /// The components in order of attachment; the list's storage is recycled memory.
-    using ComponentList = std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>>;
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>>;
     const ComponentList& components() const { return components_; }
 
 private:

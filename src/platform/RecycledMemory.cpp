@@ -46,7 +46,7 @@ public:
             free_[c] = n->next;
             return n;
         }
-        return ::operator new(c * kGrain);
+        return ::operator new(c* kGrain);
     }
     void Give(void* block, std::size_t c) {
         auto* n = static_cast<Node*>(block);

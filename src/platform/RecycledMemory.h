@@ -21,13 +21,11 @@ public:
 /// A standard allocator over RecycledMemory, for the small lists every object keeps (its
 /// components, its children, its colliders): a list's storage is reused from a list of the same
 /// size that went before.
-template <class T>
-class RecycledAllocator {
+template <class T> class RecycledAllocator {
 public:
     using value_type = T;
     RecycledAllocator() noexcept = default;
-    template <class U>
-    RecycledAllocator(const RecycledAllocator<U>&) noexcept {}
+    template <class U> RecycledAllocator(const RecycledAllocator<U>&) noexcept {}
 
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();
@@ -35,10 +33,7 @@ public:
     }
     void deallocate(T* p, std::size_t n) noexcept { RecycledMemory::Give(p, n * sizeof(T)); }
 
-    template <class U>
-    bool operator==(const RecycledAllocator<U>&) const noexcept {
-        return true;
-    }
+    template <class U> bool operator==(const RecycledAllocator<U>&) const noexcept { return true; }
 };
 
 } // namespace engine

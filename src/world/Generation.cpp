@@ -49,10 +49,12 @@ void Generation::Start() {
     // A block is laid before the one it replaces goes at the end of the frame: room for one
     // clone of every template keeps each later lay off the heap for the objects themselves.
     if (buildingsUsable_) {
-        for (const engine::Prefab& p : buildPrefs) engine::Scene::PrepareMemoryFor(p, 1);
+        for (const engine::Prefab& p : buildPrefs)
+            engine::Scene::PrepareMemoryFor(p, 1);
     }
     if (obstaclesUsable_) {
-        for (const engine::Prefab& p : obstraclePrefs) engine::Scene::PrepareMemoryFor(p, 1);
+        for (const engine::Prefab& p : obstraclePrefs)
+            engine::Scene::PrepareMemoryFor(p, 1);
     }
 
     if (buildingsUsable_) {

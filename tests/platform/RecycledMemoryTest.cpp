@@ -42,7 +42,8 @@ TEST(RecycledMemoryTest, LargeBlocksAndBlocksOfEndedThreadsGoBackToTheHeap) {
         void* again = RecycledMemory::Take(200);
         EXPECT_EQ(again, fromHere);
         RecycledMemory::Give(again, 200);
-        for (int i = 0; i < 100; ++i) RecycledMemory::Give(RecycledMemory::Take(64 * (i % 60 + 1)), 64 * (i % 60 + 1));
+        for (int i = 0; i < 100; ++i)
+            RecycledMemory::Give(RecycledMemory::Take(64 * (i % 60 + 1)), 64 * (i % 60 + 1));
     }).join();
 }
 
