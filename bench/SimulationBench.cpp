@@ -1,9 +1,13 @@
 // Simulation cost of the run scene as the headless program steps it: scene "main" with the
 // autoplay bot, one frame per iteration at 60 frames per second, at the start speed and with
 // the runner held at the top speed. Counters give the heap allocations per frame, apart for
-// frames in which the track lays a block and frames in which it does not.
+// frames in which the track lays a block, frames in which the runner picks something up (the
+// coin total or a pickup counter moved) and the other frames, and the median and 99th
+// percentile of the frame time.
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,9 +19,11 @@
 
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
+#include "app/PickupCounter.h"
 #include "platform/Scene.h"
 #include "scenes/Scenes.h"
 #include "state/ControllerState.h"
+#include "state/GameControllState.h"
 #include "world/Generation.h"
 
 // --- Counting heap allocations: every global allocation function of the process goes through
@@ -138,6 +144,18 @@ public:
                 g->obstracles.empty() ? engine::ObjectId{} : g->obstracles.back()};
     }
 
+    /// Items the runner has picked up so far in this scene, of every kind.
+    long long pickups() const {
+        const engine::Scene* scene = run_->scene();
+        const app::PickupCounter* counter = scene ? scene->FindObjectOfType<app::PickupCounter>() : nullptr;
+        long long n = 0;
+        if (counter) {
+            for (const auto& [tag, count] : counter->counts())
+                n += count;
+        }
+        return n;
+    }
+
 private:
     std::filesystem::path dir_;
     std::unique_ptr<app::HeadlessRun> run_;
@@ -159,7 +177,11 @@ void BM_RunFrame(benchmark::State& state) {
     open();
 
     long long blockFrames = 0, blockAllocations = 0, plainFrames = 0, plainAllocations = 0;
+    long long pickupFrames = 0, pickupAllocations = 0;
     long long restarts = 0;
+    // Wall time of each timed frame (steady clock, the frame alone), for the percentiles.
+    std::vector<double> frameMicros;
+    frameMicros.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         // A dead runner costs next to nothing per frame: measure a fresh run instead.
         if (ControllerState::iDie) {
@@ -171,12 +193,21 @@ void BM_RunFrame(benchmark::State& state) {
         ControllerState::speed = speed;
         const auto before = run->newestBlocks();
         const engine::Scene* sceneBefore = run->run().scene();
+        const auto coinsBefore = GameControllState::coin;
+        const long long pickupsBefore = run->pickups();
         gAllocations.store(0, std::memory_order_relaxed);
         gCounting.store(true, std::memory_order_relaxed);
+        const auto start = std::chrono::steady_clock::now();
         run->run().StepFrame();
+        const auto end = std::chrono::steady_clock::now();
         gCounting.store(false, std::memory_order_relaxed);
         const long long allocations = gAllocations.load(std::memory_order_relaxed);
+        frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         if (run->run().scene() != sceneBefore) continue; // a scene load is neither kind of frame
+        if (GameControllState::coin != coinsBefore || run->pickups() != pickupsBefore) {
+            ++pickupFrames;
+            pickupAllocations += allocations;
+        }
         if (run->newestBlocks() != before) {
             ++blockFrames;
             blockAllocations += allocations;
@@ -190,6 +221,18 @@ void BM_RunFrame(benchmark::State& state) {
     };
     state.counters["allocs/plain frame"] = ratio(plainAllocations, plainFrames);
     state.counters["allocs/block frame"] = ratio(blockAllocations, blockFrames);
+    state.counters["allocs/pickup frame"] = ratio(pickupAllocations, pickupFrames);
+    state.counters["pickup frames"] = static_cast<double>(pickupFrames);
+    if (!frameMicros.empty()) {
+        std::sort(frameMicros.begin(), frameMicros.end());
+        const auto at = [&](double q) {
+            return frameMicros[std::min(
+                frameMicros.size() - 1,
+                static_cast<std::size_t>(q * static_cast<double>(frameMicros.size())))];
+        };
+        state.counters["median us"] = at(0.5);
+        state.counters["p99 us"] = at(0.99);
+    }
     state.counters["block frames"] = static_cast<double>(blockFrames);
     state.counters["plain frames"] = static_cast<double>(plainFrames);
     state.counters["restarts"] = static_cast<double>(restarts);

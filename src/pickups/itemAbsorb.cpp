@@ -39,6 +39,18 @@ const glm::vec3 kEffectOffset{0.0f, 3.0f, 2.0f};
 void itemAbsorb::Start() {
     doubleCoin = false;
     cointimer = 0.0f;
+    // Room for the effects that may be up at the same time (a coin burst lasts half a second,
+    // and coins come several a second at speed), so that picking things up stays off the heap
+    // for the objects of the effects.
+    engine::Scene::PrepareMemoryFor(prefCoinDie, 8);
+    // The power-up entries' pictures, made now rather than when a power-up is picked up.
+    sprites_.reserve(16);
+    for (const TexturePtr* t : {&magnetIco, &mLoad})
+        SpriteFor(*t, 128.0f);
+    for (const TexturePtr* t : {&koverIco, &kvLoad, &botIco, &bLoad, &starIco, &sLoad})
+        SpriteFor(*t, 100.0f);
+    for (const engine::Prefab* p : {&preftapDie, &prefdoubleDie, &prefmagnetDie, &itemEffectObject, &pwEntry})
+        engine::Scene::PrepareMemoryFor(*p, 2);
 }
 
 namespace {
@@ -235,15 +247,24 @@ void itemAbsorb::CreateEntry(engine::ObjectId& panel, engine::UiImage*& timer, e
     engine::GameObject& entry = scene().Instantiate(
         pwEntry, glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pwList ? &pwList->transform() : nullptr);
     panel = entry.id();
-    const glm::vec2 lowerLeft{0.0f, 0.0f};
     if (engine::Transform* t = entry.transform().Find("Icon2"))
         picture = t->gameObject().GetComponent<engine::UiImage>();
-    if (picture) picture->sprite = engine::Sprite::CreateWhole(pictureTexture, lowerLeft, pixelsPerUnit);
+    if (picture) picture->sprite = SpriteFor(pictureTexture, pixelsPerUnit);
     if (engine::Transform* t = entry.transform().Find("Icon"))
         timer = t->gameObject().GetComponent<engine::UiImage>();
-    if (timer) timer->sprite = engine::Sprite::CreateWhole(timerTexture, lowerLeft, pixelsPerUnit);
+    if (timer) timer->sprite = SpriteFor(timerTexture, pixelsPerUnit);
     if (!picture || !timer)
         engine::Log::Error("itemAbsorb: power-up entry lacks an \"Icon2\" or \"Icon\" child with an image");
+}
+
+const std::shared_ptr<const engine::Sprite>& itemAbsorb::SpriteFor(const TexturePtr& texture,
+                                                                   float pixelsPerUnit) {
+    for (const MadeSprite& s : sprites_) {
+        if (s.texture == texture.get() && s.pixelsPerUnit == pixelsPerUnit) return s.sprite;
+    }
+    sprites_.push_back({texture.get(), pixelsPerUnit,
+                        engine::Sprite::CreateWhole(texture, glm::vec2(0.0f, 0.0f), pixelsPerUnit)});
+    return sprites_.back().sprite;
 }
 
 void itemAbsorb::mg() {

@@ -17,6 +17,7 @@
 #include "state/itemAbsorbState.h"
 
 namespace engine {
+class Sprite;
 class Collider;
 class GameObject;
 class Material;
@@ -123,4 +124,14 @@ private:
     void CreateEntry(engine::ObjectId& panel, engine::UiImage*& timer, engine::UiImage*& picture,
                      const TexturePtr& pictureTexture, const TexturePtr& timerTexture, float pixelsPerUnit);
     void DrainOrRemove(bool on, engine::ObjectId& panel, engine::UiImage* timer, float fill);
+    /// The whole-texture sprite of `texture` at `pixelsPerUnit`, made once and shared by every
+    /// power-up entry that shows it.
+    const std::shared_ptr<const engine::Sprite>& SpriteFor(const TexturePtr& texture, float pixelsPerUnit);
+
+    struct MadeSprite {
+        const engine::Texture* texture;
+        float pixelsPerUnit;
+        std::shared_ptr<const engine::Sprite> sprite;
+    };
+    std::vector<MadeSprite> sprites_;
 };

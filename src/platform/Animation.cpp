@@ -12,6 +12,9 @@ namespace engine {
 
 AnimationState::AnimationState(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {
     assert(clip_ && "AnimationState needs a clip");
+    // Room for every track now, while the object is made: binding on the first play then
+    // fills it without touching the heap.
+    bindings_.reserve(clip_->tracks().size());
 }
 
 float AnimationState::normalizedTime() const {

@@ -12,6 +12,7 @@
 #include "platform/AnimationClip.h"
 #include "platform/Component.h"
 #include "platform/ObjectId.h"
+#include "platform/RecycledMemory.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ namespace engine {
 class AnimationState {
 public:
     explicit AnimationState(std::shared_ptr<const AnimationClip> clip);
+    // States live in recycled memory, as components do.
+    static void* operator new(std::size_t size) { return RecycledMemory::Take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { RecycledMemory::Give(p, size); }
 
     /// Playback speed factor: time advances by frame time × speed (negative plays backwards).
     float speed = 1.0f;
@@ -44,7 +48,7 @@ private:
         ObjectId target; // checked handle: a destroyed rig node is skipped, never dangling
     };
     std::shared_ptr<const AnimationClip> clip_;
-    std::vector<Binding> bindings_;
+    std::vector<Binding, RecycledAllocator<Binding>> bindings_;
     bool bound_ = false;
     bool finishing_ = false; // a Once clip reached its end in the last Sample; it stops at the next
 };
@@ -67,7 +71,9 @@ public:
     AnimationState* GetState(std::string_view name);
     const AnimationState* GetState(std::string_view name) const;
     /// Every state, in the order their clips were added.
-    const std::vector<std::unique_ptr<AnimationState>>& states() const { return states_; }
+    using StateList =
+        std::vector<std::unique_ptr<AnimationState>, RecycledAllocator<std::unique_ptr<AnimationState>>>;
+    const StateList& states() const { return states_; }
 
     /// The clip Play() plays: the first added unless set otherwise; nullptr when there is none.
     const AnimationClip* defaultClip() const;
@@ -112,7 +118,7 @@ private:
     void Apply(const AnimationState& state);
     static void StopState(AnimationState& state);
 
-    std::vector<std::unique_ptr<AnimationState>> states_;
+    StateList states_;
     std::size_t defaultIndex_ = 0;
     bool registered_ = false;
     bool autoPlayed_ = false;

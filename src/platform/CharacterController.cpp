@@ -17,7 +17,11 @@ namespace engine {
 
 CharacterController::CharacterController(const CharacterControllerDef& def)
     : radius_(def.radius), height_(def.height), center_(def.center), slopeLimit_(def.slopeLimit),
-      skinWidth_(def.skinWidth) {}
+      skinWidth_(def.skinWidth) {
+    // As many boxes as the world keeps room for in one search, so that a move in play never
+    // grows the list.
+    solids_.reserve(PhysicsWorld::kSolidSearchRoom);
+}
 
 bool CharacterController::worldCapsule(Capsule& out) const {
     const glm::mat4& m = transform().localToWorld();

@@ -2,6 +2,8 @@
 // The base of everything attached to an object: behaviours, colliders, renderers, audio sources,
 // animation. A component belongs to exactly one object for its whole life.
 
+#include <cstddef>
+
 namespace engine {
 
 class GameObject;
@@ -11,6 +13,10 @@ class Scene;
 class Component {
 public:
     virtual ~Component() = default;
+    // Components live in recycled memory (RecycledMemory): a component of a size made before
+    // costs no heap allocation. The virtual destructor passes the size of the whole object.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 

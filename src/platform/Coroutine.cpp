@@ -1,8 +1,17 @@
 #include "platform/Coroutine.h"
 
+#include "platform/RecycledMemory.h"
 #include "platform/Time.h"
 
 namespace engine {
+
+void* Task::promise_type::operator new(std::size_t size) {
+    return RecycledMemory::Take(size);
+}
+
+void Task::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    RecycledMemory::Give(frame, size);
+}
 
 bool Task::Tick(double now, std::int64_t frame) {
     if (done()) return true;

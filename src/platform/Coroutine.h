@@ -10,6 +10,7 @@
 //     StartCoroutine(Blink());
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -29,6 +30,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
+
+        // Coroutine frames are recycled memory (RecycledMemory): starting a sequence in a
+        // frame of play does not touch the heap once a frame of its size was used before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     Task() = default;

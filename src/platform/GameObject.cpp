@@ -1,9 +1,17 @@
 #include "platform/GameObject.h"
 
 #include "platform/Behaviour.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Scene.h"
 
 namespace engine {
+
+void* GameObject::operator new(std::size_t size) {
+    return RecycledMemory::Take(size);
+}
+void GameObject::operator delete(void* p, std::size_t size) noexcept {
+    RecycledMemory::Give(p, size);
+}
 
 GameObject::GameObject(Scene& scene, ObjectId id, std::string name)
     : scene_(&scene), id_(id), name_(std::move(name)), transform_(*this) {}

@@ -11,6 +11,7 @@
 
 #include "platform/Component.h"
 #include "platform/ObjectId.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Transform.h"
 
 namespace engine {
@@ -24,6 +25,9 @@ public:
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // Objects live in recycled memory (RecycledMemory), like their components.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     Scene& scene() const { return *scene_; }
     ObjectId id() const { return id_; }
@@ -82,7 +86,10 @@ public:
         }
         for (Transform* child : transform_.children()) child->gameObject().GetComponentsInChildren(out);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The components in order of attachment; the list's storage is recycled memory.
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
 private:
     friend class Transform;
@@ -96,7 +103,7 @@ private:
     std::string name_;
     std::string tag_;
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;

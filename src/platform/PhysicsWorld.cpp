@@ -45,7 +45,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     current_.reserve(kPairs);
     previousKeys_.reserve(kPairs);
     currentKeys_.reserve(kPairs);
-    found_.reserve(32);
+    found_.reserve(kSolidSearchRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -64,6 +64,8 @@ public:
     /// leaving out colliders of `ignore` and of the objects below it. Capsules are left out:
     /// they block nothing.
     void GatherSolidBoxes(const Aabb& region, const GameObject* ignore, std::vector<Aabb>& out) const;
+    /// Solid boxes one search holds without growing its lists (a run's track meets far fewer).
+    static constexpr std::size_t kSolidSearchRoom = 128;
 
     /// Trigger pairs found by the last DeliverContacts.
     std::size_t contactCount() const { return current_.size(); }

@@ -66,6 +66,13 @@ GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, 
     return root;
 }
 
+void Scene::PrepareMemoryFor(const Prefab& prefab, int copies) {
+    if (!prefab.valid() || copies <= 0) return;
+    Scene scratch("memory", -1);
+    for (int i = 0; i < copies; ++i)
+        prefab.Build(scratch);
+}
+
 void Scene::Destroy(GameObject& object, float delay) {
     if (delay <= 0.0f) {
         if (object.destroyPending_) return;

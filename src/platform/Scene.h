@@ -41,6 +41,11 @@ public:
     /// the world placement). Creation entries of the clone run before this returns.
     GameObject& Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
+    /// Builds `copies` clones of a template in a scene of their own that is never started, and
+    /// drops them: their objects, components and lists leave that much room in the recycled
+    /// memory, so clones made later in play take it instead of the heap. Called at scene load
+    /// for templates cloned during play; the template's factory runs, nothing else happens.
+    static void PrepareMemoryFor(const Prefab& prefab, int copies);
     /// Destroys the object and everything below it at the end of the frame, or once `delay`
     /// game seconds have passed.
     void Destroy(GameObject& object, float delay = 0.0f);

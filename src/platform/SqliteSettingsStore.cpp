@@ -766,9 +766,12 @@ bool SqliteSettingsStore::WritePending(std::string& why, bool& busy) {
         reread = ok;
         diskVersion_ = ok ? version : -1;
     }
-    TextMap next;
-    if (ok) next = disk_;
+    // The operations are applied to disk_ in place, without a copy of the table per write: a
+    // write that fails rolls back and reads the table from the file again.
+    TextMap& next = disk_;
+    bool touched = false;
     for (auto it = ops_.begin(); ok && it != ops_.end(); ++it) {
+        touched = true;
         const Op& op = *it;
         switch (op.kind) {
         case Op::Kind::ClearAll:
@@ -779,12 +782,13 @@ bool SqliteSettingsStore::WritePending(std::string& why, bool& busy) {
             break;
         case Op::Kind::Set:
         case Op::Kind::Modify: {
+            // The value before, kept in a buffer that lives from write to write.
             const auto before = next.find(op.name);
-            const std::optional<std::string> old =
-                before != next.end() ? std::optional<std::string>(before->second) : std::nullopt;
+            const bool had = before != next.end();
+            if (had) previous_.assign(before->second);
             Apply(next, op);
             const auto after = next.find(op.name);
-            if (after == next.end() || (old && *old == after->second)) break; // nothing changed
+            if (after == next.end() || (had && previous_ == after->second)) break; // nothing changed
             ok = bindText(upsert_, 1, op.name) && bindText(upsert_, 2, after->second);
             ok = ok ? Step(upsert_, why, &rc) : (why = "value too long", false);
             break;
@@ -794,8 +798,14 @@ bool SqliteSettingsStore::WritePending(std::string& why, bool& busy) {
     }
     if (ok) ok = Step(commit_, why, &rc);
     if (ok) {
-        disk_ = std::move(next);
-        cache_ = disk_;
+        // Reads see the table as written. Without a fresh read, the view already is the old
+        // table with the same operations in the same order: applying the ones it has not seen
+        // yet makes it equal to disk_ without copying the table.
+        if (reread) {
+            cache_ = disk_;
+        } else {
+            ApplyUnseenToView();
+        }
         ops_.clear();
         viewApplied_ = 0;
         return true;
@@ -804,6 +814,19 @@ bool SqliteSettingsStore::WritePending(std::string& why, bool& busy) {
     if (sqlite3_get_autocommit(db_) == 0) {
         std::string ignored;
         Step(rollback_, ignored);
+    }
+    if (touched) {
+        // disk_ holds operations the file does not: read the table again; when that fails too,
+        // the next write reads it before it changes anything (an unknown version).
+        std::string ignored;
+        std::int64_t now = -1;
+        if (ReadDataVersion(now) && LoadTable(disk_, ignored)) {
+            reread = reread || now != diskVersion_;
+            diskVersion_ = now;
+        } else {
+            diskVersion_ = -1;
+            reread = false; // the view keeps the table it was built on
+        }
     }
     if (reread) {
         // What reads see is now the table as another process left it, with the queue on top.

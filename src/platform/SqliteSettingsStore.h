@@ -167,6 +167,8 @@ private:
     // Changes not yet on disk, oldest first; the first viewApplied_ of them are in cache_.
     std::vector<Op> ops_;
     std::size_t viewApplied_ = 0;
+    // A record's value before a write changes it (reused, so a write allocates no copy).
+    std::string previous_;
     bool faulted_ = false;
     bool lockedOut_ = false;
     bool lastWriteFailed_ = false;

@@ -10,6 +10,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/RecycledMemory.h"
+
 namespace engine {
 
 class Collider;
@@ -61,7 +63,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t childCount() const { return children_.size(); }
     Transform* GetChild(std::size_t index) const { return children_[index]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    /// The children in order; the list's storage is recycled memory.
+    using ChildList = std::vector<Transform*, RecycledAllocator<Transform*>>;
+    const ChildList& children() const { return children_; }
     /// The first descendant named `name`, searched depth first in child order; a path
     /// "a/b" descends one name per level. nullptr when none.
     Transform* Find(std::string_view name) const;
@@ -78,14 +82,14 @@ private:
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
     // Registered colliders on this object: told when the world matrix changes.
-    std::vector<Collider*> colliders_;
+    std::vector<Collider*, RecycledAllocator<Collider*>> colliders_;
 
     friend class Collider;
     friend class GameObject;

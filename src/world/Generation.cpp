@@ -46,6 +46,17 @@ void Generation::Start() {
     buildingsUsable_ = Usable(buildPrefs);
     obstaclesUsable_ = Usable(obstraclePrefs) && floorPref.valid();
 
+    // A block is laid before the one it replaces goes at the end of the frame: room for one
+    // clone of every template keeps each later lay off the heap for the objects themselves.
+    if (buildingsUsable_) {
+        for (const engine::Prefab& p : buildPrefs)
+            engine::Scene::PrepareMemoryFor(p, 1);
+    }
+    if (obstaclesUsable_) {
+        for (const engine::Prefab& p : obstraclePrefs)
+            engine::Scene::PrepareMemoryFor(p, 1);
+    }
+
     if (buildingsUsable_) {
         for (int i = 0; i < kBuildingCount; ++i) {
             newPosition.z = startPosition.z + static_cast<float>(i) * buildLength;
