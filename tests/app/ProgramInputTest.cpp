@@ -49,19 +49,19 @@ protected:
 };
 
 TEST_F(ProgramInputTest, PointerTapsOnPauseAndContinueChangeNothingButTheFrameCount) {
-    // Without input the runner meets the first obstacle some 6 seconds in; the pause comes
+    // Without input the runner meets the first obstacle some 5 seconds in; the pause comes
     // shortly before it, when a roll (what the taps would read as, top to middle of the
     // screen) would carry it under the obstacle and change the whole run.
     const nlohmann::json plain = Play("plain", "", 900);
-    const std::string taps = "350 press 540 1805\n351 release 540 1805\n"  // the pause button
-                             "410 press 540 1140\n411 release 540 1140\n"; // Continue
+    const std::string taps = "290 press 540 1805\n291 release 540 1805\n"  // the pause button
+                             "350 press 540 1140\n351 release 540 1140\n"; // Continue
     const nlohmann::json paused = Play("paused", taps, 960);
     ASSERT_FALSE(plain.is_null());
     ASSERT_FALSE(paused.is_null());
     EXPECT_EQ(paused["frames"], 960);
     EXPECT_EQ(paused["seconds"], plain["seconds"]); // no game time passes while paused
     ASSERT_EQ(plain["deaths"], 1);
-    ASSERT_GT(plain["first_death_seconds"].get<double>(), 351.0 / 60.0)
+    ASSERT_GT(plain["first_death_seconds"].get<double>(), 291.0 / 60.0)
         << "the pause must come before the death";
 
     nlohmann::json a = plain, b = paused;

@@ -12,6 +12,7 @@
 #include "scenes/FirstRunHints.h"
 #include "scenes/RunSceneFixture.h"
 #include "scenes/TrackTemplates.h"
+#include "runner/Controller.h"
 #include "state/ControllerState.h"
 #include "world/ObRandom.h"
 
@@ -50,6 +51,8 @@ protected:
             plan_ = std::move(layouts);
             next_ = 0;
             gen.obstraclePrefs = {NextTemplate()};
+            // The scripted player's swipes are timed for the first speed-up at 2.5.
+            s.FindObjectOfType<Controller>()->speedAddDistance = 2.5f;
         });
         hints_ = scene().FindObjectOfType<scenes::FirstRunHints>();
         ASSERT_NE(hints_, nullptr);

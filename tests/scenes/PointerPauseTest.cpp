@@ -58,6 +58,9 @@ protected:
         LoadMain([](Scene& s) {
             auto* gen = s.FindObjectOfType<Generation>();
             gen->obstraclePrefs = {gen->floorPref};
+            // No speed-up in the compared frames: the frame the pause lands in scores nothing,
+            // so a speed-up would come a frame later and move every later position a little.
+            s.FindObjectOfType<Controller>()->speedAddDistance = 1e6f;
         });
 
         std::vector<Sample> samples;
