@@ -154,6 +154,7 @@ constexpr engine::StringTable::Entry kChinese[] = {
     E(Text::ItemShovel, "铲子"),
     E(Text::ReviveLives, "生命: {0}"),
     E(Text::ReviveCost, "复活一次需要 1 条生命"),
+    E(Text::Watch, "回放"),
 };
 
 const engine::StringTable& Chinese() {
@@ -299,6 +300,7 @@ constexpr engine::StringTable::Entry kEnglish[] = {
     E(Text::ItemShovel, "Shovel"),
     E(Text::ReviveLives, "LIVES: {0}"),
     E(Text::ReviveCost, "A REVIVE COSTS 1 LIFE"),
+    E(Text::Watch, "WATCH"),
 };
 
 const engine::StringTable& English() {

@@ -154,6 +154,8 @@ enum class Text : std::uint16_t {
     ReviveLives,
     /// What a revive takes.
     ReviveCost,
+    // The game-over button that plays the last run again
+    Watch,
     /// The number of keys, not a text.
     Count
 };

@@ -1,5 +1,8 @@
 #include "scenes/WatchButton.h"
 
+#include <string>
+
+#include "content/GameStrings.h"
 #include "flow/GameControll.h"
 #include "scenes/UiKit.h"
 
@@ -14,7 +17,7 @@ void AddWatchButton(engine::Scene& s, engine::Transform* gameOverPanel, GameCont
     GameControll* c = &control;
     Button(
         s, "WatchButton", gameOverPanel, At({0.5f, 0.5f}, {0, -460}, {400, 140}), "Watch",
-        [c] { c->Watch(); }, "WATCH", kWatchColor);
+        [c] { c->Watch(); }, std::string(content::GameStrings::Get(content::Text::Watch)), kWatchColor);
 }
 
 } // namespace scenes
