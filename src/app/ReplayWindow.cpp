@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/ReplayPlayer.h"
+#include "content/GameStrings.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -12,6 +13,8 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/Window.h"
 #include "render/Renderer.h"
+#include "scenes/UiKit.h"
+#include "state/Common.h"
 
 namespace app {
 
@@ -42,6 +45,23 @@ private:
     std::int64_t frame_ = 0;
     bool backHeld_ = false;
 };
+// Tells the watcher that this is a replay and how to leave it: a badge on the scene's canvas,
+// at the bottom, under the game-over card. It only draws (tagged so the run's state hash leaves it
+// out), and it is put back whenever the replay loads a scene, a restart included.
+void ShowReplayBadge(engine::Scene& scene) {
+    constexpr const char* kName = "ReplayBadge";
+    if (scene.FindByName(kName)) return;
+    engine::GameObject* canvas = scene.FindByName("Canvas");
+    if (!canvas) return;
+    engine::GameObject& badge = scenes::Panel(scene, kName, &canvas->transform(),
+                                              scenes::At({0.5f, 0.0f}, {0, 110}, {760, 90}, {0.5f, 0.0f}),
+                                              glm::vec4(0.05f, 0.1f, 0.25f, 0.8f), false);
+    badge.SetTag(tags::kDrawingOnly);
+    engine::UiText& text =
+        scenes::Label(scene, "ReplayBadgeText", &badge.transform(), scenes::Stretch(),
+                      std::string(content::GameStrings::Get(content::Text::ReplayBadge)), 44);
+    text.outlineWidth = 2.0f;
+}
 } // namespace
 
 ReplayWindowEnd PlayReplayInWindow(replay::Recording recording,
@@ -55,6 +75,7 @@ ReplayWindowEnd PlayReplayInWindow(replay::Recording recording,
     engine::Log::Info("watching the last run: tap or press back to leave");
     LeaveWatch leave(input);
     auto render = [&](engine::Scene& scene) {
+        ShowReplayBadge(scene);
         const glm::ivec2 size = window.drawableSize();
         renderer.Render(scene, {0, size.x, size.y});
     };

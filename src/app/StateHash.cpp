@@ -1,6 +1,7 @@
 #include "app/StateHash.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -47,12 +48,19 @@ void StateHash::AddBytes(const void* data, std::size_t size) {
 }
 
 std::uint64_t StateHash::OfRun(engine::Scene& scene) {
-    // An overlay that only draws (the first-run hints, up on fresh saved data and not on
-    // others) is left out: a run hashes the same whichever hints it shows.
-    const engine::GameObject* overlay = scene.FindWithTag(tags::kDrawingOnly);
-    auto inOverlay = [overlay](const engine::GameObject& o) {
-        return overlay && o.transform().IsChildOf(overlay->transform());
+    // Overlays that only draw (the first-run hints, up on fresh saved data and not on others;
+    // the badge of a replay watched in the window) are left out: a run hashes the same whichever
+    // of them it shows.
+    static thread_local std::vector<engine::GameObject*> overlays; // kept: no allocation per frame
+    overlays.clear();
+    scene.FindAllWithTag(tags::kDrawingOnly, overlays);
+    auto inOverlay = [&overlays](const engine::GameObject& o) {
+        for (const engine::GameObject* overlay : overlays)
+            if (o.transform().IsChildOf(overlay->transform())) return true;
+        return false;
     };
+    std::size_t overlayObjects = 0;
+    for (const engine::GameObject* overlay : overlays) overlayObjects += SubtreeSize(overlay->transform());
 
     StateHash h;
     h.Add(engine::Time::time());
@@ -60,7 +68,7 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     h.Add(engine::Random::State());
     h.Add(scene.buildIndex());
     h.Add(
-        static_cast<std::uint64_t>(scene.objectCount() - (overlay ? SubtreeSize(overlay->transform()) : 0)));
+        static_cast<std::uint64_t>(scene.objectCount() - overlayObjects));
 
     h.Add(ControllerState::speed);
     h.Add(ControllerState::Distance);

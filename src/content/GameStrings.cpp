@@ -155,6 +155,7 @@ constexpr engine::StringTable::Entry kChinese[] = {
     E(Text::ReviveLives, "生命: {0}"),
     E(Text::ReviveCost, "复活一次需要 1 条生命"),
     E(Text::Watch, "回放"),
+    E(Text::ReplayBadge, "回放中 · 点击退出"),
 };
 
 const engine::StringTable& Chinese() {
@@ -301,6 +302,7 @@ constexpr engine::StringTable::Entry kEnglish[] = {
     E(Text::ReviveLives, "LIVES: {0}"),
     E(Text::ReviveCost, "A REVIVE COSTS 1 LIFE"),
     E(Text::Watch, "WATCH"),
+    E(Text::ReplayBadge, "REPLAY · TAP TO LEAVE"),
 };
 
 const engine::StringTable& English() {

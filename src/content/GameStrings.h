@@ -156,6 +156,8 @@ enum class Text : std::uint16_t {
     ReviveCost,
     // The game-over button that plays the last run again
     Watch,
+    // Shown while a replay plays in the window
+    ReplayBadge,
     /// The number of keys, not a text.
     Count
 };

@@ -185,6 +185,7 @@ TEST_F(GameStringsTest, TheChineseTableKeepsTheOriginalTexts) {
         {Text::ReviveLives, "生命: {0}"},
         {Text::ReviveCost, "复活一次需要 1 条生命"},
         {Text::Watch, "回放"},
+        {Text::ReplayBadge, "回放中 · 点击退出"},
     };
     ASSERT_EQ(std::size(pins), kKeys) << "every key is pinned";
     for (const Pin& p : pins)
