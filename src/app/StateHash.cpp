@@ -54,7 +54,7 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     static thread_local std::vector<engine::GameObject*> overlays; // kept: no allocation per frame
     overlays.clear();
     scene.FindAllWithTag(tags::kDrawingOnly, overlays);
-    auto inOverlay = [&overlays](const engine::GameObject& o) {
+    auto inOverlay = [](const engine::GameObject& o) {
         for (const engine::GameObject* overlay : overlays)
             if (o.transform().IsChildOf(overlay->transform())) return true;
         return false;
