@@ -37,7 +37,7 @@ constexpr int kHeight = 240;
 // half the run on the two seeds that between them fly, enough to catch the same faults in
 // reasonable time.
 constexpr int kFrames = 1200;
-#define BLOCKRUN_RUNVIEW_SEEDS 1, 2
+#define BLOCKRUN_RUNVIEW_SEEDS 2, 5
 #else
 constexpr int kFrames = 2400; // 40 s of play
 #define BLOCKRUN_RUNVIEW_SEEDS 1, 2, 3, 4
