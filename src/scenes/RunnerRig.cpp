@@ -424,7 +424,7 @@ RunnerParts BuildRunner(Scene& s, const WorldMaterials& m) {
     controller.rTap = &rTap;
     controller.planeObject = &plane;
     controller.swipeDistance = track::kLaneSpacing;
-    controller.speedAddDistance = 2.5f;
+    controller.speedAddDistance = 0.625f;
 
     auto& pickups = player.AddComponent<itemAbsorb>();
     pickups.prefCoinDie = Burst("CoinBurst", {1.0f, 0.9f, 0.2f, 1}, m.pickup, 0.5f, kToCoins);
