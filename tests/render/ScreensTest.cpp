@@ -30,6 +30,7 @@
 #include "app/Options.h"
 #include "content/GameStrings.h"
 #include "persistence/PrefsCommand.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
@@ -41,8 +42,10 @@
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
 #include "render/HeadlessCapture.h"
+#include "runner/Controller.h"
 #include "scenes/FirstRunHints.h"
 #include "scenes/Scenes.h"
+#include "state/itemAbsorbState.h"
 #include "world/ShaderSeting.h"
 
 namespace {
@@ -69,6 +72,7 @@ const std::vector<Screen>& Screens() {
          {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "isMenuOn@10", "--press", "rRow@15"},
          30},
         {"missions", {}, {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "MissionsOn@10"}, 30},
+        {"store", {}, {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "Shop@10"}, 30},
         // The world's bend drifts at the runner's speed as the bend driver read it when the run
         // began, which on the first run of a process is still 0: a restart from the pause panel
         // first gives a run whose track bends. At frame 900 the bot flies with coins ahead.
@@ -77,10 +81,22 @@ const std::vector<Screen>& Screens() {
          {{"HintsDone", 15}},
          {"--scene", "main", "--seed", "1", "--autoplay", "--press", "isPause@2", "--press", "isRestart@3"},
          900},
-        // Without the bot the runner dies at the first obstacle, at frame 369 of seed 1: with a
+        // Every kind of obstacle close ahead at once.
+        {"obstacles", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1", "--autoplay"}, 780},
+        // Each power-up a moment after the bot has picked it up.
+        {"flight", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "6", "--autoplay"}, 420},
+        {"plane", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "7", "--autoplay"}, 620},
+        {"magnet", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "3", "--autoplay"}, 640},
+        {"boots", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1", "--autoplay"}, 520},
+        {"double", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "2", "--autoplay"}, 520},
+        {"pause",
+         {{"HintsDone", 15}},
+         {"--scene", "main", "--seed", "1", "--autoplay", "--press", "isPause@300"},
+         310},
+        // Without the bot the runner dies at the first obstacle, at frame 314 of seed 1: with a
         // life the revive offer shows for two seconds, without one the game is over at once.
-        {"revive", {{"HintsDone", 15}, {"Potatos", 1}}, {"--scene", "main", "--seed", "1"}, 400},
-        {"gameover", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1"}, 480},
+        {"revive", {{"HintsDone", 15}, {"Potatos", 1}}, {"--scene", "main", "--seed", "1"}, 345},
+        {"gameover", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1"}, 425},
         // On fresh saved data the first obstacle of seed 1 brings up its hint.
         {"hint", {}, {"--scene", "main", "--seed", "1"}, 300},
     };
@@ -711,6 +727,18 @@ TEST_F(ScreensTest, GameOverPanel) {
             ExpectReadable(s, img, std::string("GameOverPanel/") + label, 4.5);
         ExpectButton(s, img, "GameOverPanel/RestartButton");
         ExpectButton(s, img, "GameOverPanel/MenuButton");
+        ExpectButton(s, img, "GameOverPanel/WatchButton");
+        // Every button stands on the card: none hangs over its edge.
+        if (engine::GameObject* card = Ui(s, "GameOverPanel/Card")) {
+            const Box c = ScreenBox(*card);
+            for (const char* b : {"RestartButton", "MenuButton", "WatchButton"}) {
+                engine::GameObject* o = Ui(s, std::string("GameOverPanel/") + b);
+                if (!o) continue;
+                const Box at = ScreenBox(*o);
+                EXPECT_TRUE(at.x0 >= c.x0 && at.x1 <= c.x1 && at.y0 >= c.y0 && at.y1 <= c.y1)
+                    << b << " is not on the card";
+            }
+        }
 
         // The card is opaque: without the runner (or anything else behind it) it looks the same.
         engine::GameObject* card = Ui(s, "GameOverPanel/Card");
@@ -782,6 +810,116 @@ TEST_F(ScreensTest, FirstRunHint) {
             o.SetActive(true);
             EXPECT_GE(Changed(img, without, at), at.area() / 10) << part << " is not drawn";
         }
+    });
+}
+
+TEST_F(ScreensTest, UpgradeStore) {
+    Shoot(Find("store"), [](engine::Scene& s, const Image& img) {
+        ExpectPanel(s, img, "StoreWindow");
+        ExpectText(s, img, "StoreTitle", 300);
+        ExpectText(s, img, "StoreWindow/CoinsLabel", 20);
+        ExpectButton(s, img, "StoreWindow/LifeBuyButton");
+        ExpectButton(s, img, "StoreWindow/StoreCloseButton");
+        for (const char* label : {"StoreTitle", "CoinsCaption", "LifeCaption", "LifePrice"})
+            ExpectReadable(s, img, std::string("StoreWindow/") + label);
+        // One row a power-up: its name, its price and the button that buys the next level.
+        for (const std::string row : {"Magnet", "Boots", "Flight", "Double"}) {
+            const std::string path = "StoreWindow/" + row + "Row/" + row;
+            ExpectText(s, img, path + "Caption");
+            ExpectReadable(s, img, path + "Caption");
+            ExpectText(s, img, path + "Price", 20);
+            // The button's caption is a single "+".
+            if (engine::GameObject* up = Ui(s, path + "UpButton")) {
+                const Box box = ScreenBox(*up);
+                const glm::ivec3 colour = Byte(up->GetComponent<engine::UiImage>()->color);
+                EXPECT_GE(img.Count(box, [&](glm::ivec3 p) { return Near(p, colour, 12); }), box.area() / 2)
+                    << path << "UpButton: the button's colour does not fill it";
+                ExpectText(s, img, path + "UpButton/Caption", 20);
+            }
+        }
+        EXPECT_EQ(s.FindByName("PlayButton"), nullptr) << "the main panel shows through the store";
+    });
+}
+
+// The obstacle kinds by the name of their objects: each is in the camera's view and drawn (the
+// picture changes where it stands when the objects of that kind are hidden).
+TEST_F(ScreensTest, EveryObstacleKindInView) {
+    Shoot(Find("obstacles"), [this](engine::Scene& s, const Image& img) {
+        engine::GameObject* cameraObject = s.mainCamera();
+        ASSERT_NE(cameraObject, nullptr);
+        const auto* camera = cameraObject->GetComponent<engine::Camera>();
+        ASSERT_NE(camera, nullptr);
+        const glm::mat4 toClip =
+            camera->projectionMatrix(static_cast<float>(kWidth) / kHeight) * camera->worldToCameraMatrix();
+        std::vector<engine::GameObject*> hazards;
+        s.FindAllWithTag("Obstracles", hazards);
+        s.FindAllWithTag("Lava", hazards);
+        for (const char* kind : {"Barrier", "Board", "Wall", "Lava"}) {
+            std::vector<engine::GameObject*> inView;
+            for (engine::GameObject* h : hazards) {
+                if (!h->activeInHierarchy() || h->name() != kind) continue;
+                const glm::vec4 clip = toClip * glm::vec4(h->transform().position(), 1.0f);
+                // Ahead of the camera, near enough to be seen well, inside the frame.
+                if (clip.w < camera->nearClipPlane || clip.w > 30.0f) continue;
+                const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+                if (std::abs(ndc.x) < 1.0f && std::abs(ndc.y) < 1.0f) inView.push_back(h);
+            }
+            ASSERT_FALSE(inView.empty()) << "no " << kind << " near enough in view";
+            for (engine::GameObject* h : inView)
+                h->SetActive(false);
+            const Image without = Redraw(s);
+            for (engine::GameObject* h : inView)
+                h->SetActive(true);
+            EXPECT_GE(Changed(img, without, {0, 0, kWidth, kHeight}), 1500) << kind << " is hardly on screen";
+        }
+    });
+}
+
+// Each power-up as the bot runs with it: the runner's flag is up, the HUD reads over the world
+// and, for those that have one, the entry with its timer stands in the list on the left.
+TEST_F(ScreensTest, PowerUpsActive) {
+    struct Case {
+        const char* screen;
+        const bool* on;
+        bool timer;
+    };
+    for (const Case c :
+         {Case{"flight", &Controller::iFly, true}, Case{"plane", &Controller::iPlane, false},
+          Case{"magnet", &Controller::iMagnet, true}, Case{"boots", &Controller::doubleJump, true},
+          Case{"double", &itemAbsorbState::doubleCoin, true}}) {
+        SCOPED_TRACE(c.screen);
+        Shoot(Find(c.screen), [this, c](engine::Scene& s, const Image& img) {
+            EXPECT_TRUE(*c.on) << "the power-up is not on at this frame";
+            EXPECT_FALSE(Controller::iDie);
+            for (const char* label : {"CoinLabel", "DistanceLabel", "LivesLabel"})
+                ExpectReadable(s, img, std::string("MainMenuPanel/") + label);
+            engine::GameObject* list = Ui(s, "PowerList");
+            ASSERT_NE(list, nullptr);
+            int entries = 0;
+            for (engine::Transform* entry : list->transform().children()) {
+                if (!entry->gameObject().activeInHierarchy() || !entry->Find("Icon")) continue;
+                ++entries;
+                engine::GameObject& timer = entry->Find("Icon")->gameObject();
+                const Box box = ScreenBox(timer);
+                timer.SetActive(false);
+                const Image without = Redraw(s);
+                timer.SetActive(true);
+                EXPECT_GE(Changed(img, without, box), box.area() / 16) << "a power-up's timer is not drawn";
+            }
+            if (c.timer) {
+                EXPECT_GE(entries, 1) << "no power-up entry";
+            }
+        });
+    }
+}
+
+TEST_F(ScreensTest, PausePanel) {
+    Shoot(Find("pause"), [](engine::Scene& s, const Image& img) {
+        ExpectPanel(s, img, "PausePanel");
+        ExpectText(s, img, "PausePanel/PauseTitle", 300);
+        ExpectReadable(s, img, "PausePanel/PauseTitle");
+        for (const char* b : {"ContinueButton", "RestartButton", "MenuButton"})
+            ExpectButton(s, img, std::string("PausePanel/") + b);
     });
 }
 
