@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -136,6 +138,29 @@ std::vector<Screen> ScriptScreens(const fs::path& script) {
             }
         }
         out.push_back(std::move(s));
+    }
+    return out;
+}
+
+/// A screen size the script takes every shot at, and the folder under the output it goes to
+/// ("" for the first, "tall/" and so on for the others).
+struct ShotSize {
+    int width = 0;
+    int height = 0;
+    std::string folder;
+    bool operator==(const ShotSize&) const = default;
+};
+
+/// The script's `sizes=("WxH FOLDER" ...)` line.
+std::vector<ShotSize> ScriptSizes(const fs::path& script) {
+    std::ifstream in(script);
+    std::vector<ShotSize> out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("sizes=(", 0) != 0) continue;
+        const std::regex entry("\"([0-9]+)x([0-9]+) ([^\"]*)\"");
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), entry); it != std::sregex_iterator();
+             ++it)
+            out.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), (*it)[3]});
     }
     return out;
 }
@@ -274,7 +299,16 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         std::string error;
-        ASSERT_TRUE(capture_.Init(kWidth, kHeight, &error)) << error;
+        ASSERT_TRUE(capture_->Init(width_, height_, &error)) << error;
+    }
+
+    /// Takes the following screens at `width` x `height` instead.
+    void UseSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+        capture_ = std::make_unique<render::HeadlessCapture>();
+        std::string error;
+        ASSERT_TRUE(capture_->Init(width_, height_, &error)) << error;
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -292,7 +326,7 @@ protected:
         std::vector<std::string> args = screen.args;
         const fs::path png = dir_ / (screen.name + ".png");
         for (const std::string& a : {std::string("--headless"), std::string("--size"),
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                     std::to_string(width_) + "x" + std::to_string(height_),
                                      std::string("--data-dir"), data.string(), std::string("--frames"),
                                      std::to_string(screen.frame), std::string("--screenshot"), png.string()})
             args.push_back(a);
@@ -305,15 +339,15 @@ protected:
         run.SetFrameObserver([&](std::int64_t frame, engine::Scene& scene) {
             if (frame != screen.frame) return;
             std::string why;
-            ASSERT_TRUE(capture_.RenderFrame(scene));
-            ASSERT_TRUE(capture_.Save(png.string(), &why)) << why;
+            ASSERT_TRUE(capture_->RenderFrame(scene));
+            ASSERT_TRUE(capture_->Save(png.string(), &why)) << why;
             int w = 0, h = 0, channels = 0;
             unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
             ASSERT_NE(pixels, nullptr) << png;
             Image img{w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 3)};
             stbi_image_free(pixels);
-            ASSERT_EQ(w, kWidth);
-            ASSERT_EQ(h, kHeight);
+            ASSERT_EQ(w, width_);
+            ASSERT_EQ(h, height_);
             inspected = true;
             inspect(scene, img);
         });
@@ -326,12 +360,12 @@ protected:
 
     /// Draws `scene` again, as it is now, into an Image.
     Image Redraw(const engine::Scene& scene) {
-        EXPECT_TRUE(capture_.RenderFrame(scene));
-        return FromCapture(capture_);
+        EXPECT_TRUE(capture_->RenderFrame(scene));
+        return FromCapture(*capture_);
     }
 
     /// The shown UI object at `path` under the canvas ("Panel/Child"), or null with a failure.
-    static engine::GameObject* Ui(engine::Scene& scene, const std::string& path) {
+    engine::GameObject* Ui(engine::Scene& scene, const std::string& path) {
         engine::GameObject* canvas = scene.FindByName("Canvas");
         engine::Transform* t = canvas ? canvas->transform().Find(path) : nullptr;
         if (!t) {
@@ -346,8 +380,8 @@ protected:
     }
 
     /// The screen rectangle of a UI object, in pixels of the frame.
-    static Box ScreenBox(const engine::GameObject& o) {
-        const auto space = engine::UiSystem::CanvasSpace(kWidth, kHeight);
+    Box ScreenBox(const engine::GameObject& o) const {
+        const auto space = engine::UiSystem::CanvasSpace(width_, height_);
         const engine::Rect r = o.GetComponent<engine::UiRect>()->ComputeRect(space.size);
         return {static_cast<int>(std::floor(r.x * space.scale)),
                 static_cast<int>(std::floor(r.y * space.scale)),
@@ -357,8 +391,7 @@ protected:
 
     /// The label at `path` is drawn: enough pixels of its own colour in its rectangle to be
     /// letters, but not so many that it is a block of that colour.
-    static void ExpectText(engine::Scene& scene, const Image& img, const std::string& path,
-                           int minPixels = 60) {
+    void ExpectText(engine::Scene& scene, const Image& img, const std::string& path, int minPixels = 60) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* text = o->GetComponent<engine::UiText>();
@@ -372,7 +405,7 @@ protected:
     }
 
     /// The button at `path` is drawn: its colour over most of its rectangle, and its caption.
-    static void ExpectButton(engine::Scene& scene, const Image& img, const std::string& path) {
+    void ExpectButton(engine::Scene& scene, const Image& img, const std::string& path) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* image = o->GetComponent<engine::UiImage>();
@@ -386,7 +419,7 @@ protected:
 
     /// The full-screen panel at `path` covers the frame: along both side margins every pixel is
     /// its colour over whatever lies behind (alpha blending bounds each channel).
-    static void ExpectPanel(engine::Scene& scene, const Image& img, const std::string& path) {
+    void ExpectPanel(engine::Scene& scene, const Image& img, const std::string& path) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* panel = o->GetComponent<engine::UiPanel>();
@@ -403,8 +436,7 @@ protected:
     }
 
     /// The label at `path` stands out from what is right behind it by at least `least`.
-    static void ExpectReadable(engine::Scene& scene, const Image& img, const std::string& path,
-                               double least = 3.0) {
+    void ExpectReadable(engine::Scene& scene, const Image& img, const std::string& path, double least = 3.0) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* text = o->GetComponent<engine::UiText>();
@@ -417,7 +449,9 @@ protected:
     }
 
     fs::path dir_;
-    render::HeadlessCapture capture_;
+    int width_ = kWidth;
+    int height_ = kHeight;
+    std::unique_ptr<render::HeadlessCapture> capture_ = std::make_unique<render::HeadlessCapture>();
     engine::LogCapture log_; // keeps the run's log lines off the test output
 };
 
@@ -434,6 +468,11 @@ TEST(ScreensScriptTest, MakesTheScreensTheTestsCheck) {
         EXPECT_EQ(script[i].prefs, want.prefs) << want.name;
         EXPECT_EQ(script[i].args, want.args) << want.name;
     }
+    // The first size is the one the pictures straight in docs/screenshots/ and these tests have.
+    const std::vector<ShotSize> sizes =
+        ScriptSizes(fs::path(BLOCKRUN_SOURCE_DIR) / "scripts" / "screenshots.sh");
+    EXPECT_EQ(sizes,
+              (std::vector<ShotSize>{{kWidth, kHeight, ""}, {540, 1200, "tall/"}, {768, 1024, "tablet/"}}));
 }
 
 // The measure itself, on drawn pictures: white letters on a light sky, with and without a dark
@@ -475,7 +514,7 @@ TEST(TextContrastTest, MeasuresLettersAgainstWhatSurroundsThem) {
 }
 
 TEST_F(ScreensTest, Menu) {
-    Shoot(Find("menu"), [](engine::Scene& s, const Image& img) {
+    Shoot(Find("menu"), [this](engine::Scene& s, const Image& img) {
         ExpectText(s, img, "MainPanel/Title", 400);
         for (const char* b : {"PlayButton", "StoreButton", "CharactersButton", "MissionsButton", "QuitButton",
                               "SoundOnButton", "RewardVideoButton"})
@@ -489,7 +528,7 @@ TEST_F(ScreensTest, Menu) {
 }
 
 TEST_F(ScreensTest, CharacterShop) {
-    Shoot(Find("shop"), [](engine::Scene& s, const Image& img) {
+    Shoot(Find("shop"), [this](engine::Scene& s, const Image& img) {
         ExpectText(s, img, "CharacterStore/CharacterTitle", 300);
         // The second character is for sale: its price and the buy button, the arrows either side.
         ExpectText(s, img, "CharacterStore/Price");
@@ -814,7 +853,7 @@ TEST_F(ScreensTest, FirstRunHint) {
 }
 
 TEST_F(ScreensTest, UpgradeStore) {
-    Shoot(Find("store"), [](engine::Scene& s, const Image& img) {
+    Shoot(Find("store"), [this](engine::Scene& s, const Image& img) {
         ExpectPanel(s, img, "StoreWindow");
         ExpectText(s, img, "StoreTitle", 300);
         ExpectText(s, img, "StoreWindow/CoinsLabel", 20);
@@ -914,13 +953,72 @@ TEST_F(ScreensTest, PowerUpsActive) {
 }
 
 TEST_F(ScreensTest, PausePanel) {
-    Shoot(Find("pause"), [](engine::Scene& s, const Image& img) {
+    Shoot(Find("pause"), [this](engine::Scene& s, const Image& img) {
         ExpectPanel(s, img, "PausePanel");
         ExpectText(s, img, "PausePanel/PauseTitle", 300);
         ExpectReadable(s, img, "PausePanel/PauseTitle");
         for (const char* b : {"ContinueButton", "RestartButton", "MenuButton"})
             ExpectButton(s, img, std::string("PausePanel/") + b);
     });
+}
+
+// The script's other sizes, a taller phone and a 3:4 tablet, on the screens whose layout
+// depends most on the shape of the screen: every text of the HUD, the panels and the cards is
+// wholly on screen and reads over what is behind it.
+TEST_F(ScreensTest, OtherSizes) {
+    const std::vector<ShotSize> sizes =
+        ScriptSizes(fs::path(BLOCKRUN_SOURCE_DIR) / "scripts" / "screenshots.sh");
+    ASSERT_GE(sizes.size(), 2u);
+    for (std::size_t i = 1; i < sizes.size(); ++i) {
+        const ShotSize& size = sizes[i];
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        UseSize(size.width, size.height);
+        auto onScreen = [this](engine::Scene& s, const std::string& path) {
+            if (engine::GameObject* o = Ui(s, path)) {
+                const Box b = ScreenBox(*o);
+                EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= width_ && b.y1 <= height_)
+                    << path << " is cut off";
+            }
+        };
+        Shoot(Find("obstacles"), [&](engine::Scene& s, const Image& img) {
+            for (const char* label : {"CoinLabel", "DistanceLabel", "LivesLabel"}) {
+                onScreen(s, std::string("MainMenuPanel/") + label);
+                ExpectReadable(s, img, std::string("MainMenuPanel/") + label);
+            }
+            for (const char* icon : {"CoinIcon", "LivesIcon", "PauseButton"})
+                onScreen(s, std::string("MainMenuPanel/") + icon);
+        });
+        Shoot(Find("pause"), [&](engine::Scene& s, const Image& img) {
+            ExpectPanel(s, img, "PausePanel");
+            ExpectReadable(s, img, "PausePanel/PauseTitle");
+            for (const char* b : {"ContinueButton", "RestartButton", "MenuButton"}) {
+                onScreen(s, std::string("PausePanel/") + b);
+                ExpectButton(s, img, std::string("PausePanel/") + b);
+            }
+        });
+        Shoot(Find("gameover"), [&](engine::Scene& s, const Image& img) {
+            onScreen(s, "GameOverPanel/Card");
+            for (const char* label : {"GameOverTitle", "Captions", "GoCoin", "GoScore", "GoBestScore"})
+                ExpectReadable(s, img, std::string("GameOverPanel/") + label, 4.5);
+            for (const char* b : {"RestartButton", "MenuButton", "WatchButton"})
+                ExpectButton(s, img, std::string("GameOverPanel/") + b);
+        });
+        Shoot(Find("store"), [&](engine::Scene& s, const Image& img) {
+            onScreen(s, "StoreWindow/StoreTitle");
+            onScreen(s, "StoreWindow/StoreCloseButton");
+            for (const std::string row : {"Magnet", "Boots", "Flight", "Double"}) {
+                onScreen(s, "StoreWindow/" + row + "Row");
+                ExpectReadable(s, img, "StoreWindow/" + row + "Row/" + row + "Caption");
+            }
+        });
+        Shoot(Find("menu"), [&](engine::Scene& s, const Image& img) {
+            for (const char* b : {"PlayButton", "StoreButton", "CharactersButton", "MissionsButton",
+                                  "QuitButton", "SoundOnButton", "RewardVideoButton"}) {
+                onScreen(s, std::string("MainPanel/") + b);
+                ExpectButton(s, img, std::string("MainPanel/") + b);
+            }
+        });
+    }
 }
 
 } // namespace
