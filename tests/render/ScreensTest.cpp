@@ -540,6 +540,25 @@ TEST_F(ScreensTest, CharacterShop) {
     });
 }
 
+// Back from a character for sale to the first one, owned and chosen: no price stands over its
+// button (the one of the character before must not stay).
+TEST_F(ScreensTest, CharacterShopOwnedShowsNoPrice) {
+    const Screen back{"shop-back",
+                      {},
+                      {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "isMenuOn@10", "--press",
+                       "rRow@15", "--press", "lRow@25"},
+                      40};
+    Shoot(back, [this](engine::Scene& s, const Image& img) {
+        ExpectButton(s, img, "CharacterStore/SelectButton");
+        engine::GameObject* price = s.FindByName("Price");
+        ASSERT_NE(price, nullptr);
+        const auto* text = price->GetComponent<engine::UiText>();
+        const Box box = ScreenBox(*price);
+        const int n = img.Count(box, [&](glm::ivec3 p) { return Near(p, Byte(text->color), 40); });
+        EXPECT_LT(n, 20) << "a price \"" << text->text << "\" over an owned character";
+    });
+}
+
 TEST_F(ScreensTest, MissionsList) {
     Shoot(Find("missions"), [this](engine::Scene& s, const Image& img) {
         ExpectPanel(s, img, "AchivementPanel");
