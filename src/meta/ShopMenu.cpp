@@ -200,6 +200,8 @@ void ShopMenu::Update() {
         } else {
             Show(buyBtn, false);
             Show(selectBtn, true);
+            // An owned character has no price; the one of the character shown before goes.
+            if (price) price->text.clear();
             if (selectButtonText)
                 selectButtonText->text = content::GameStrings::Get(
                     ProtectedPrefs::GetInt("Player") == n ? content::Text::Selected : content::Text::Select);

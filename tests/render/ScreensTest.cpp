@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,6 +32,7 @@
 #include "app/Options.h"
 #include "content/GameStrings.h"
 #include "persistence/PrefsCommand.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Material.h"
@@ -41,8 +44,10 @@
 #include "platform/UiSystem.h"
 #include "platform/UiText.h"
 #include "render/HeadlessCapture.h"
+#include "runner/Controller.h"
 #include "scenes/FirstRunHints.h"
 #include "scenes/Scenes.h"
+#include "state/itemAbsorbState.h"
 #include "world/ShaderSeting.h"
 
 namespace {
@@ -69,6 +74,7 @@ const std::vector<Screen>& Screens() {
          {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "isMenuOn@10", "--press", "rRow@15"},
          30},
         {"missions", {}, {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "MissionsOn@10"}, 30},
+        {"store", {}, {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "Shop@10"}, 30},
         // The world's bend drifts at the runner's speed as the bend driver read it when the run
         // began, which on the first run of a process is still 0: a restart from the pause panel
         // first gives a run whose track bends. At frame 900 the bot flies with coins ahead.
@@ -77,10 +83,22 @@ const std::vector<Screen>& Screens() {
          {{"HintsDone", 15}},
          {"--scene", "main", "--seed", "1", "--autoplay", "--press", "isPause@2", "--press", "isRestart@3"},
          900},
-        // Without the bot the runner dies at the first obstacle, at frame 369 of seed 1: with a
+        // Every kind of obstacle close ahead at once.
+        {"obstacles", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1", "--autoplay"}, 780},
+        // Each power-up a moment after the bot has picked it up.
+        {"flight", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "6", "--autoplay"}, 420},
+        {"plane", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "7", "--autoplay"}, 620},
+        {"magnet", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "3", "--autoplay"}, 640},
+        {"boots", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1", "--autoplay"}, 520},
+        {"double", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "2", "--autoplay"}, 520},
+        {"pause",
+         {{"HintsDone", 15}},
+         {"--scene", "main", "--seed", "1", "--autoplay", "--press", "isPause@300"},
+         310},
+        // Without the bot the runner dies at the first obstacle, at frame 314 of seed 1: with a
         // life the revive offer shows for two seconds, without one the game is over at once.
-        {"revive", {{"HintsDone", 15}, {"Potatos", 1}}, {"--scene", "main", "--seed", "1"}, 400},
-        {"gameover", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1"}, 480},
+        {"revive", {{"HintsDone", 15}, {"Potatos", 1}}, {"--scene", "main", "--seed", "1"}, 345},
+        {"gameover", {{"HintsDone", 15}}, {"--scene", "main", "--seed", "1"}, 425},
         // On fresh saved data the first obstacle of seed 1 brings up its hint.
         {"hint", {}, {"--scene", "main", "--seed", "1"}, 300},
     };
@@ -120,6 +138,29 @@ std::vector<Screen> ScriptScreens(const fs::path& script) {
             }
         }
         out.push_back(std::move(s));
+    }
+    return out;
+}
+
+/// A screen size the script takes every shot at, and the folder under the output it goes to
+/// ("" for the first, "tall/" and so on for the others).
+struct ShotSize {
+    int width = 0;
+    int height = 0;
+    std::string folder;
+    bool operator==(const ShotSize&) const = default;
+};
+
+/// The script's `sizes=("WxH FOLDER" ...)` line.
+std::vector<ShotSize> ScriptSizes(const fs::path& script) {
+    std::ifstream in(script);
+    std::vector<ShotSize> out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("sizes=(", 0) != 0) continue;
+        const std::regex entry("\"([0-9]+)x([0-9]+) ([^\"]*)\"");
+        for (auto it = std::sregex_iterator(line.begin(), line.end(), entry); it != std::sregex_iterator();
+             ++it)
+            out.push_back({std::stoi((*it)[1]), std::stoi((*it)[2]), (*it)[3]});
     }
     return out;
 }
@@ -258,7 +299,16 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         std::string error;
-        ASSERT_TRUE(capture_.Init(kWidth, kHeight, &error)) << error;
+        ASSERT_TRUE(capture_->Init(width_, height_, &error)) << error;
+    }
+
+    /// Takes the following screens at `width` x `height` instead.
+    void UseSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+        capture_ = std::make_unique<render::HeadlessCapture>();
+        std::string error;
+        ASSERT_TRUE(capture_->Init(width_, height_, &error)) << error;
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -276,7 +326,7 @@ protected:
         std::vector<std::string> args = screen.args;
         const fs::path png = dir_ / (screen.name + ".png");
         for (const std::string& a : {std::string("--headless"), std::string("--size"),
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                     std::to_string(width_) + "x" + std::to_string(height_),
                                      std::string("--data-dir"), data.string(), std::string("--frames"),
                                      std::to_string(screen.frame), std::string("--screenshot"), png.string()})
             args.push_back(a);
@@ -289,15 +339,15 @@ protected:
         run.SetFrameObserver([&](std::int64_t frame, engine::Scene& scene) {
             if (frame != screen.frame) return;
             std::string why;
-            ASSERT_TRUE(capture_.RenderFrame(scene));
-            ASSERT_TRUE(capture_.Save(png.string(), &why)) << why;
+            ASSERT_TRUE(capture_->RenderFrame(scene));
+            ASSERT_TRUE(capture_->Save(png.string(), &why)) << why;
             int w = 0, h = 0, channels = 0;
             unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
             ASSERT_NE(pixels, nullptr) << png;
             Image img{w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 3)};
             stbi_image_free(pixels);
-            ASSERT_EQ(w, kWidth);
-            ASSERT_EQ(h, kHeight);
+            ASSERT_EQ(w, width_);
+            ASSERT_EQ(h, height_);
             inspected = true;
             inspect(scene, img);
         });
@@ -310,12 +360,12 @@ protected:
 
     /// Draws `scene` again, as it is now, into an Image.
     Image Redraw(const engine::Scene& scene) {
-        EXPECT_TRUE(capture_.RenderFrame(scene));
-        return FromCapture(capture_);
+        EXPECT_TRUE(capture_->RenderFrame(scene));
+        return FromCapture(*capture_);
     }
 
     /// The shown UI object at `path` under the canvas ("Panel/Child"), or null with a failure.
-    static engine::GameObject* Ui(engine::Scene& scene, const std::string& path) {
+    engine::GameObject* Ui(engine::Scene& scene, const std::string& path) {
         engine::GameObject* canvas = scene.FindByName("Canvas");
         engine::Transform* t = canvas ? canvas->transform().Find(path) : nullptr;
         if (!t) {
@@ -330,8 +380,8 @@ protected:
     }
 
     /// The screen rectangle of a UI object, in pixels of the frame.
-    static Box ScreenBox(const engine::GameObject& o) {
-        const auto space = engine::UiSystem::CanvasSpace(kWidth, kHeight);
+    Box ScreenBox(const engine::GameObject& o) const {
+        const auto space = engine::UiSystem::CanvasSpace(width_, height_);
         const engine::Rect r = o.GetComponent<engine::UiRect>()->ComputeRect(space.size);
         return {static_cast<int>(std::floor(r.x * space.scale)),
                 static_cast<int>(std::floor(r.y * space.scale)),
@@ -341,8 +391,7 @@ protected:
 
     /// The label at `path` is drawn: enough pixels of its own colour in its rectangle to be
     /// letters, but not so many that it is a block of that colour.
-    static void ExpectText(engine::Scene& scene, const Image& img, const std::string& path,
-                           int minPixels = 60) {
+    void ExpectText(engine::Scene& scene, const Image& img, const std::string& path, int minPixels = 60) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* text = o->GetComponent<engine::UiText>();
@@ -356,7 +405,7 @@ protected:
     }
 
     /// The button at `path` is drawn: its colour over most of its rectangle, and its caption.
-    static void ExpectButton(engine::Scene& scene, const Image& img, const std::string& path) {
+    void ExpectButton(engine::Scene& scene, const Image& img, const std::string& path) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* image = o->GetComponent<engine::UiImage>();
@@ -370,7 +419,7 @@ protected:
 
     /// The full-screen panel at `path` covers the frame: along both side margins every pixel is
     /// its colour over whatever lies behind (alpha blending bounds each channel).
-    static void ExpectPanel(engine::Scene& scene, const Image& img, const std::string& path) {
+    void ExpectPanel(engine::Scene& scene, const Image& img, const std::string& path) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* panel = o->GetComponent<engine::UiPanel>();
@@ -387,8 +436,7 @@ protected:
     }
 
     /// The label at `path` stands out from what is right behind it by at least `least`.
-    static void ExpectReadable(engine::Scene& scene, const Image& img, const std::string& path,
-                               double least = 3.0) {
+    void ExpectReadable(engine::Scene& scene, const Image& img, const std::string& path, double least = 3.0) {
         engine::GameObject* o = Ui(scene, path);
         if (!o) return;
         const auto* text = o->GetComponent<engine::UiText>();
@@ -401,7 +449,9 @@ protected:
     }
 
     fs::path dir_;
-    render::HeadlessCapture capture_;
+    int width_ = kWidth;
+    int height_ = kHeight;
+    std::unique_ptr<render::HeadlessCapture> capture_ = std::make_unique<render::HeadlessCapture>();
     engine::LogCapture log_; // keeps the run's log lines off the test output
 };
 
@@ -418,6 +468,11 @@ TEST(ScreensScriptTest, MakesTheScreensTheTestsCheck) {
         EXPECT_EQ(script[i].prefs, want.prefs) << want.name;
         EXPECT_EQ(script[i].args, want.args) << want.name;
     }
+    // The first size is the one the pictures straight in docs/screenshots/ and these tests have.
+    const std::vector<ShotSize> sizes =
+        ScriptSizes(fs::path(BLOCKRUN_SOURCE_DIR) / "scripts" / "screenshots.sh");
+    EXPECT_EQ(sizes,
+              (std::vector<ShotSize>{{kWidth, kHeight, ""}, {540, 1200, "tall/"}, {768, 1024, "tablet/"}}));
 }
 
 // The measure itself, on drawn pictures: white letters on a light sky, with and without a dark
@@ -459,7 +514,7 @@ TEST(TextContrastTest, MeasuresLettersAgainstWhatSurroundsThem) {
 }
 
 TEST_F(ScreensTest, Menu) {
-    Shoot(Find("menu"), [](engine::Scene& s, const Image& img) {
+    Shoot(Find("menu"), [this](engine::Scene& s, const Image& img) {
         ExpectText(s, img, "MainPanel/Title", 400);
         for (const char* b : {"PlayButton", "StoreButton", "CharactersButton", "MissionsButton", "QuitButton",
                               "SoundOnButton", "RewardVideoButton"})
@@ -473,7 +528,7 @@ TEST_F(ScreensTest, Menu) {
 }
 
 TEST_F(ScreensTest, CharacterShop) {
-    Shoot(Find("shop"), [](engine::Scene& s, const Image& img) {
+    Shoot(Find("shop"), [this](engine::Scene& s, const Image& img) {
         ExpectText(s, img, "CharacterStore/CharacterTitle", 300);
         // The second character is for sale: its price and the buy button, the arrows either side.
         ExpectText(s, img, "CharacterStore/Price");
@@ -482,6 +537,25 @@ TEST_F(ScreensTest, CharacterShop) {
         ExpectButton(s, img, "CharacterStore/RightArrow");
         ExpectButton(s, img, "CharacterStore/CharacterCloseButton");
         EXPECT_EQ(s.FindByName("PlayButton"), nullptr) << "the main panel shows through the shop";
+    });
+}
+
+// Back from a character for sale to the first one, owned and chosen: no price stands over its
+// button (the one of the character before must not stay).
+TEST_F(ScreensTest, CharacterShopOwnedShowsNoPrice) {
+    const Screen back{"shop-back",
+                      {},
+                      {"--scene", "menu", "--now", "2026-06-01T12:00:00", "--press", "isMenuOn@10", "--press",
+                       "rRow@15", "--press", "lRow@25"},
+                      40};
+    Shoot(back, [this](engine::Scene& s, const Image& img) {
+        ExpectButton(s, img, "CharacterStore/SelectButton");
+        engine::GameObject* price = s.FindByName("Price");
+        ASSERT_NE(price, nullptr);
+        const auto* text = price->GetComponent<engine::UiText>();
+        const Box box = ScreenBox(*price);
+        const int n = img.Count(box, [&](glm::ivec3 p) { return Near(p, Byte(text->color), 40); });
+        EXPECT_LT(n, 20) << "a price \"" << text->text << "\" over an owned character";
     });
 }
 
@@ -711,6 +785,18 @@ TEST_F(ScreensTest, GameOverPanel) {
             ExpectReadable(s, img, std::string("GameOverPanel/") + label, 4.5);
         ExpectButton(s, img, "GameOverPanel/RestartButton");
         ExpectButton(s, img, "GameOverPanel/MenuButton");
+        ExpectButton(s, img, "GameOverPanel/WatchButton");
+        // Every button stands on the card: none hangs over its edge.
+        if (engine::GameObject* card = Ui(s, "GameOverPanel/Card")) {
+            const Box c = ScreenBox(*card);
+            for (const char* b : {"RestartButton", "MenuButton", "WatchButton"}) {
+                engine::GameObject* o = Ui(s, std::string("GameOverPanel/") + b);
+                if (!o) continue;
+                const Box at = ScreenBox(*o);
+                EXPECT_TRUE(at.x0 >= c.x0 && at.x1 <= c.x1 && at.y0 >= c.y0 && at.y1 <= c.y1)
+                    << b << " is not on the card";
+            }
+        }
 
         // The card is opaque: without the runner (or anything else behind it) it looks the same.
         engine::GameObject* card = Ui(s, "GameOverPanel/Card");
@@ -783,6 +869,175 @@ TEST_F(ScreensTest, FirstRunHint) {
             EXPECT_GE(Changed(img, without, at), at.area() / 10) << part << " is not drawn";
         }
     });
+}
+
+TEST_F(ScreensTest, UpgradeStore) {
+    Shoot(Find("store"), [this](engine::Scene& s, const Image& img) {
+        ExpectPanel(s, img, "StoreWindow");
+        ExpectText(s, img, "StoreTitle", 300);
+        ExpectText(s, img, "StoreWindow/CoinsLabel", 20);
+        ExpectButton(s, img, "StoreWindow/LifeBuyButton");
+        ExpectButton(s, img, "StoreWindow/StoreCloseButton");
+        for (const char* label : {"StoreTitle", "CoinsCaption", "LifeCaption", "LifePrice"})
+            ExpectReadable(s, img, std::string("StoreWindow/") + label);
+        // One row a power-up: its name, its price and the button that buys the next level.
+        for (const std::string row : {"Magnet", "Boots", "Flight", "Double"}) {
+            const std::string path = "StoreWindow/" + row + "Row/" + row;
+            ExpectText(s, img, path + "Caption");
+            ExpectReadable(s, img, path + "Caption");
+            ExpectText(s, img, path + "Price", 20);
+            // The button's caption is a single "+".
+            if (engine::GameObject* up = Ui(s, path + "UpButton")) {
+                const Box box = ScreenBox(*up);
+                const glm::ivec3 colour = Byte(up->GetComponent<engine::UiImage>()->color);
+                EXPECT_GE(img.Count(box, [&](glm::ivec3 p) { return Near(p, colour, 12); }), box.area() / 2)
+                    << path << "UpButton: the button's colour does not fill it";
+                ExpectText(s, img, path + "UpButton/Caption", 20);
+            }
+        }
+        EXPECT_EQ(s.FindByName("PlayButton"), nullptr) << "the main panel shows through the store";
+    });
+}
+
+// The obstacle kinds by the name of their objects: each is in the camera's view and drawn (the
+// picture changes where it stands when the objects of that kind are hidden).
+TEST_F(ScreensTest, EveryObstacleKindInView) {
+    Shoot(Find("obstacles"), [this](engine::Scene& s, const Image& img) {
+        engine::GameObject* cameraObject = s.mainCamera();
+        ASSERT_NE(cameraObject, nullptr);
+        const auto* camera = cameraObject->GetComponent<engine::Camera>();
+        ASSERT_NE(camera, nullptr);
+        const glm::mat4 toClip =
+            camera->projectionMatrix(static_cast<float>(kWidth) / kHeight) * camera->worldToCameraMatrix();
+        std::vector<engine::GameObject*> hazards;
+        s.FindAllWithTag("Obstracles", hazards);
+        s.FindAllWithTag("Lava", hazards);
+        for (const char* kind : {"Barrier", "Board", "Wall", "Lava"}) {
+            std::vector<engine::GameObject*> inView;
+            for (engine::GameObject* h : hazards) {
+                if (!h->activeInHierarchy() || h->name() != kind) continue;
+                const glm::vec4 clip = toClip * glm::vec4(h->transform().position(), 1.0f);
+                // Ahead of the camera, near enough to be seen well, inside the frame.
+                if (clip.w < camera->nearClipPlane || clip.w > 30.0f) continue;
+                const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+                if (std::abs(ndc.x) < 1.0f && std::abs(ndc.y) < 1.0f) inView.push_back(h);
+            }
+            ASSERT_FALSE(inView.empty()) << "no " << kind << " near enough in view";
+            for (engine::GameObject* h : inView)
+                h->SetActive(false);
+            const Image without = Redraw(s);
+            for (engine::GameObject* h : inView)
+                h->SetActive(true);
+            EXPECT_GE(Changed(img, without, {0, 0, kWidth, kHeight}), 1500) << kind << " is hardly on screen";
+        }
+    });
+}
+
+// Each power-up as the bot runs with it: the runner's flag is up, the HUD reads over the world
+// and, for those that have one, the entry with its timer stands in the list on the left.
+TEST_F(ScreensTest, PowerUpsActive) {
+    struct Case {
+        const char* screen;
+        const bool* on;
+        bool timer;
+    };
+    for (const Case c :
+         {Case{"flight", &Controller::iFly, true}, Case{"plane", &Controller::iPlane, false},
+          Case{"magnet", &Controller::iMagnet, true}, Case{"boots", &Controller::doubleJump, true},
+          Case{"double", &itemAbsorbState::doubleCoin, true}}) {
+        SCOPED_TRACE(c.screen);
+        Shoot(Find(c.screen), [this, c](engine::Scene& s, const Image& img) {
+            EXPECT_TRUE(*c.on) << "the power-up is not on at this frame";
+            EXPECT_FALSE(Controller::iDie);
+            for (const char* label : {"CoinLabel", "DistanceLabel", "LivesLabel"})
+                ExpectReadable(s, img, std::string("MainMenuPanel/") + label);
+            engine::GameObject* list = Ui(s, "PowerList");
+            ASSERT_NE(list, nullptr);
+            int entries = 0;
+            for (engine::Transform* entry : list->transform().children()) {
+                if (!entry->gameObject().activeInHierarchy() || !entry->Find("Icon")) continue;
+                ++entries;
+                engine::GameObject& timer = entry->Find("Icon")->gameObject();
+                const Box box = ScreenBox(timer);
+                timer.SetActive(false);
+                const Image without = Redraw(s);
+                timer.SetActive(true);
+                EXPECT_GE(Changed(img, without, box), box.area() / 16) << "a power-up's timer is not drawn";
+            }
+            if (c.timer) {
+                EXPECT_GE(entries, 1) << "no power-up entry";
+            }
+        });
+    }
+}
+
+TEST_F(ScreensTest, PausePanel) {
+    Shoot(Find("pause"), [this](engine::Scene& s, const Image& img) {
+        ExpectPanel(s, img, "PausePanel");
+        ExpectText(s, img, "PausePanel/PauseTitle", 300);
+        ExpectReadable(s, img, "PausePanel/PauseTitle");
+        for (const char* b : {"ContinueButton", "RestartButton", "MenuButton"})
+            ExpectButton(s, img, std::string("PausePanel/") + b);
+    });
+}
+
+// The script's other sizes, a taller phone and a 3:4 tablet, on the screens whose layout
+// depends most on the shape of the screen: every text of the HUD, the panels and the cards is
+// wholly on screen and reads over what is behind it.
+TEST_F(ScreensTest, OtherSizes) {
+    const std::vector<ShotSize> sizes =
+        ScriptSizes(fs::path(BLOCKRUN_SOURCE_DIR) / "scripts" / "screenshots.sh");
+    ASSERT_GE(sizes.size(), 2u);
+    for (std::size_t i = 1; i < sizes.size(); ++i) {
+        const ShotSize& size = sizes[i];
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        UseSize(size.width, size.height);
+        auto onScreen = [this](engine::Scene& s, const std::string& path) {
+            if (engine::GameObject* o = Ui(s, path)) {
+                const Box b = ScreenBox(*o);
+                EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= width_ && b.y1 <= height_)
+                    << path << " is cut off";
+            }
+        };
+        Shoot(Find("obstacles"), [&](engine::Scene& s, const Image& img) {
+            for (const char* label : {"CoinLabel", "DistanceLabel", "LivesLabel"}) {
+                onScreen(s, std::string("MainMenuPanel/") + label);
+                ExpectReadable(s, img, std::string("MainMenuPanel/") + label);
+            }
+            for (const char* icon : {"CoinIcon", "LivesIcon", "PauseButton"})
+                onScreen(s, std::string("MainMenuPanel/") + icon);
+        });
+        Shoot(Find("pause"), [&](engine::Scene& s, const Image& img) {
+            ExpectPanel(s, img, "PausePanel");
+            ExpectReadable(s, img, "PausePanel/PauseTitle");
+            for (const char* b : {"ContinueButton", "RestartButton", "MenuButton"}) {
+                onScreen(s, std::string("PausePanel/") + b);
+                ExpectButton(s, img, std::string("PausePanel/") + b);
+            }
+        });
+        Shoot(Find("gameover"), [&](engine::Scene& s, const Image& img) {
+            onScreen(s, "GameOverPanel/Card");
+            for (const char* label : {"GameOverTitle", "Captions", "GoCoin", "GoScore", "GoBestScore"})
+                ExpectReadable(s, img, std::string("GameOverPanel/") + label, 4.5);
+            for (const char* b : {"RestartButton", "MenuButton", "WatchButton"})
+                ExpectButton(s, img, std::string("GameOverPanel/") + b);
+        });
+        Shoot(Find("store"), [&](engine::Scene& s, const Image& img) {
+            onScreen(s, "StoreWindow/StoreTitle");
+            onScreen(s, "StoreWindow/StoreCloseButton");
+            for (const std::string row : {"Magnet", "Boots", "Flight", "Double"}) {
+                onScreen(s, "StoreWindow/" + row + "Row");
+                ExpectReadable(s, img, "StoreWindow/" + row + "Row/" + row + "Caption");
+            }
+        });
+        Shoot(Find("menu"), [&](engine::Scene& s, const Image& img) {
+            for (const char* b : {"PlayButton", "StoreButton", "CharactersButton", "MissionsButton",
+                                  "QuitButton", "SoundOnButton", "RewardVideoButton"}) {
+                onScreen(s, std::string("MainPanel/") + b);
+                ExpectButton(s, img, std::string("MainPanel/") + b);
+            }
+        });
+    }
 }
 
 } // namespace
