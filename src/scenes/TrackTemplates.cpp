@@ -278,28 +278,46 @@ GameObject& BuildObstacleBlock(Scene& s, const ObstacleLayout& layout, std::size
     return root;
 }
 
-// The street ground of one side, `size` across, as a box whose top leaves out what the houses
-// stand on: the houses are opaque boxes on it, so that part of the ground could never be seen
-// and drawing it only to draw over it costs most of the frame's pixels. `houseX` is the houses'
-// span across, `houses` their spans along the strip, both local to the box's centre.
+// The street ground of one side, `size` across, as a box whose top leaves out most of what the
+// houses stand on: the houses are opaque boxes on it, so that part of the ground could never be
+// seen, and drawing it only to draw over it cost many of the frame's pixels. A margin under each
+// house's walls stays, so that no pixel along a wall's foot can fall between the wall and the
+// ground. `houseX` is the houses' span across, `houses` their spans along the strip, both local
+// to the box's centre. Only the top is drawn: the box's sides lie below the street's level,
+// behind the road, the neighbouring blocks' ground or (the outer side) facing away from the
+// track, and its bottom faces away from every camera above the street. The top is cut on one
+// grid, so that its pieces meet corner to corner and no edge ends inside another (which could
+// leave a pixel open to the sky).
 std::shared_ptr<const engine::Mesh> StreetGroundMesh(const glm::vec3& size, const glm::vec4& colour,
                                                      glm::vec2 houseX, const std::vector<glm::vec2>& houses) {
+    constexpr float kMargin = 0.25f;
     auto mesh = std::make_shared<engine::Mesh>();
     const glm::vec3 lo = -size * 0.5f, hi = size * 0.5f;
-    using engine::BoxFace;
-    for (BoxFace f : {BoxFace::PosX, BoxFace::NegX, BoxFace::NegY, BoxFace::PosZ, BoxFace::NegZ})
-        mesh->AddBoxFace(f, lo, hi, colour, {});
-    auto top = [&](float x0, float x1, float z0, float z1) {
-        if (x1 > x0 && z1 > z0) mesh->AddBoxFace(BoxFace::PosY, {x0, hi.y, z0}, {x1, hi.y, z1}, colour, {});
-    };
-    top(lo.x, houseX.x, lo.z, hi.z);
-    top(houseX.y, hi.x, lo.z, hi.z);
-    float z = lo.z;
+    const float x0 = houseX.x + kMargin, x1 = houseX.y - kMargin;
+    const std::vector<float> xs = {lo.x, x0, x1, hi.x};
+    std::vector<float> zs = {lo.z};
+    std::vector<bool> underHouse; // per span of zs
     for (const glm::vec2& h : houses) {
-        top(houseX.x, houseX.y, z, h.x);
-        z = std::max(z, h.y);
+        const float z0 = std::max(zs.back(), h.x + kMargin), z1 = h.y - kMargin;
+        if (z1 <= z0) continue;
+        if (z0 > zs.back()) {
+            zs.push_back(z0);
+            underHouse.push_back(false);
+        }
+        zs.push_back(z1);
+        underHouse.push_back(true);
     }
-    top(houseX.x, houseX.y, z, hi.z);
+    if (zs.back() < hi.z) {
+        zs.push_back(hi.z);
+        underHouse.push_back(false);
+    }
+    using engine::BoxFace;
+    for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            if (i == 1 && underHouse[j]) continue;
+            mesh->AddBoxFace(BoxFace::PosY, {xs[i], hi.y, zs[j]}, {xs[i + 1], hi.y, zs[j + 1]}, colour, {});
+        }
+    }
     return mesh;
 }
 
