@@ -323,6 +323,9 @@ std::shared_ptr<const engine::Mesh> WithContactShadow(const std::shared_ptr<cons
     static std::map<Key, Entry> cache;
     static std::mutex lock;
     if (!model) return model;
+    // A stand-in drawn from afar carries the same spot (built first: the lock is not reentrant).
+    std::shared_ptr<const engine::Mesh> far =
+        model->farMesh ? WithContactShadow(model->farMesh, drop, radius, shadow) : nullptr;
     std::lock_guard<std::mutex> hold(lock);
     const Key key{model.get(), drop, radius, shadow.r, shadow.g, shadow.b, shadow.a};
     auto it = cache.find(key);
@@ -337,6 +340,7 @@ std::shared_ptr<const engine::Mesh> WithContactShadow(const std::shared_ptr<cons
         spot.emplace_back(radius * std::cos(a), -drop + kDecalLift * 0.5f, radius * std::sin(a));
     }
     f.Polygon(std::move(spot), kUp, shadow);
+    f.mesh.farMesh = std::move(far);
     return cache.emplace(key, Entry{model, f.Done()}).first->second.second;
 }
 

@@ -13,6 +13,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "content/VoxelMesher.h"
 #include "platform/Log.h"
@@ -683,6 +687,170 @@ glm::vec4 ToColour(engine::Rgba8 c) {
     return glm::vec4(c.r, c.g, c.b, c.a) / 255.0f;
 }
 
+// The convex hull of the pixels at `pixels` (column, row), in pixel units with rows growing
+// downwards, each pixel taken as the diamond through its sides' midpoints: along a straight
+// side the hull runs on the pixels' edge, and across a staircase through its steps' middles,
+// cutting off as much of each step as it adds.
+std::vector<glm::vec2> HullOfPixels(const std::vector<std::pair<int, int>>& pixels) {
+    std::vector<glm::vec2> corners;
+    for (auto [c, r] : pixels) {
+        const glm::vec2 centre(static_cast<float>(c) + 0.5f, static_cast<float>(r) + 0.5f);
+        for (const glm::vec2 d :
+             {glm::vec2(0.5f, 0.0f), glm::vec2(-0.5f, 0.0f), glm::vec2(0.0f, 0.5f), glm::vec2(0.0f, -0.5f)})
+            corners.push_back(centre + d);
+    }
+    std::sort(corners.begin(), corners.end(),
+              [](const glm::vec2& a, const glm::vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    if (corners.size() < 3) return corners;
+    auto turn = [](const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    // Andrew's monotone chain; collinear corners are dropped.
+    std::vector<glm::vec2> hull(2 * corners.size());
+    std::size_t k = 0;
+    for (const glm::vec2& p : corners) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p) <= 0.0f)
+            --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = corners.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], corners[i]) <= 0.0f)
+            --k;
+        hull[k++] = corners[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+float PolygonArea(const std::vector<glm::vec2>& polygon) {
+    float twice = 0.0f;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const glm::vec2& a = polygon[i];
+        const glm::vec2& b = polygon[(i + 1) % polygon.size()];
+        twice += a.x * b.y - a.y * b.x;
+    }
+    return std::abs(twice) * 0.5f;
+}
+
+// Appends the convex polygon `points` facing `normal`, as a fan wound as the mesh's faces are.
+void AddPolygon(engine::Mesh& mesh, std::vector<glm::vec3> points, const glm::vec3& normal,
+                const glm::vec4& colour) {
+    glm::vec3 area(0.0f);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        area += glm::cross(points[i], points[(i + 1) % points.size()]);
+    if (glm::dot(area, normal) > 0.0f) std::reverse(points.begin(), points.end());
+    const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+    for (const glm::vec3& p : points) {
+        mesh.positions.push_back(p);
+        mesh.normals.push_back(normal);
+        mesh.uvs.emplace_back(0.0f);
+        mesh.colors.push_back(colour);
+    }
+    for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
+        mesh.indices.push_back(base);
+        mesh.indices.push_back(base + i);
+        mesh.indices.push_back(base + i + 1);
+    }
+}
+
+// The stand-in for a round, flat drawing seen from afar (see Mesh::farMesh): a prism of the
+// silhouette's convex hull, as thick as the drawing's edge stands, in the edge's colour; on
+// each face the hull of the pixels inside the edge in their main colour, and the remaining
+// pixels inside as rectangles over it, each a quarter of a voxel proud of the one below so the
+// depth test keeps their order. The relief of the voxel model is left out: from where this is
+// drawn a voxel covers less than two pixels. Null for a drawing whose silhouette or inner part
+// is not close to convex (a hull would fill its gaps).
+std::shared_ptr<const engine::Mesh>
+BuildFarMesh(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, float cx, float cy) {
+    std::vector<std::pair<int, int>> all, inner;
+    std::map<char, int> edgeColours, innerColours;
+    int edgeHalf = 0;
+    for (int r = 0; r < kN; ++r) {
+        for (int c = 0; c < kN; ++c) {
+            if (!Filled(d, c, r)) continue;
+            all.emplace_back(c, r);
+            const bool edge =
+                !Filled(d, c - 1, r) || !Filled(d, c + 1, r) || !Filled(d, c, r - 1) || !Filled(d, c, r + 1);
+            if (edge) {
+                ++edgeColours[At(d, c, r)];
+                edgeHalf = std::max(edgeHalf, half[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            } else {
+                inner.emplace_back(c, r);
+                ++innerColours[At(d, c, r)];
+            }
+        }
+    }
+    int deepest = 0;
+    for (const auto& row : half)
+        deepest = std::max(deepest, *std::max_element(row.begin(), row.end()));
+    // A model that bulges in its middle would come out thinner than it is.
+    if (inner.empty() || edgeHalf < deepest) return nullptr;
+    const std::vector<glm::vec2> outline = HullOfPixels(all);
+    const std::vector<glm::vec2> innerOutline = HullOfPixels(inner);
+    // A hull larger than its pixels by more than a few per cent would change the silhouette.
+    if (PolygonArea(outline) > 1.04f * static_cast<float>(all.size()) ||
+        PolygonArea(innerOutline) > 1.06f * static_cast<float>(inner.size()))
+        return nullptr;
+    auto most = [](const std::map<char, int>& counts) {
+        return std::max_element(counts.begin(), counts.end(),
+                                [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    };
+    const char edgeColour = most(edgeColours);
+    const char innerColour = most(innerColours);
+
+    const float v = d.across / static_cast<float>(kN);
+    auto at = [&](const glm::vec2& p, float z) { return glm::vec3((p.x - cx) * v, (cy - p.y) * v, z); };
+    const float thick = static_cast<float>(edgeHalf) * v;
+    const float step = 0.25f * v;
+    engine::Mesh mesh;
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2& a = outline[i];
+        const glm::vec2& b = outline[(i + 1) % outline.size()];
+        const glm::vec3 pa = at(a, 0.0f), pb = at(b, 0.0f);
+        glm::vec3 out = glm::normalize(glm::vec3(pb.y - pa.y, pa.x - pb.x, 0.0f));
+        if (glm::dot(out, pa) < 0.0f) out = -out;
+        AddPolygon(mesh, {at(a, -thick), at(b, -thick), at(b, thick), at(a, thick)}, out,
+                   ToColour(*Palette(edgeColour)));
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 normal(0.0f, 0.0f, side);
+        auto flat = [&](const std::vector<glm::vec2>& polygon, float z, char colour) {
+            std::vector<glm::vec3> points;
+            for (const glm::vec2& p : polygon)
+                points.push_back(at(p, side * z));
+            AddPolygon(mesh, std::move(points), normal, ToColour(*Palette(colour)));
+        };
+        flat(outline, thick, edgeColour);
+        flat(innerOutline, thick + step, innerColour);
+        // The other colours inside, as rows of like pixels grown downwards while the rows match.
+        std::array<std::array<bool, kN>, kN> done{};
+        for (auto [c, r] : inner) {
+            const char colour = At(d, c, r);
+            if (colour == innerColour || done[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                continue;
+            auto like = [&](int cc, int rr) { return Filled(d, cc, rr) && At(d, cc, rr) == colour; };
+            int c0 = c, c1 = c;
+            while (like(c1 + 1, r))
+                ++c1;
+            int r1 = r;
+            for (bool whole = true; whole && r1 + 1 < kN;) {
+                for (int k = c0; k <= c1 && whole; ++k)
+                    whole = like(k, r1 + 1);
+                if (whole) ++r1;
+            }
+            for (int rr = r; rr <= r1; ++rr)
+                for (int cc = c0; cc <= c1; ++cc)
+                    done[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)] = true;
+            const auto x0 = static_cast<float>(c0), x1 = static_cast<float>(c1 + 1);
+            const auto y0 = static_cast<float>(r), y1 = static_cast<float>(r1 + 1);
+            flat({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, thick + 2.0f * step, colour);
+        }
+    }
+    return std::make_shared<const engine::Mesh>(std::move(mesh));
+}
+
 std::shared_ptr<const engine::Mesh> BuildMesh(const Drawing& d) {
     // Half-depth per pixel: the chessboard distance to the nearest empty pixel (outside counts
     // as empty), capped, plus one for relief letters.
@@ -748,7 +916,12 @@ std::shared_ptr<const engine::Mesh> BuildMesh(const Drawing& d) {
                           ToColour(*Palette(colour)));
         }
     }
-    return std::make_shared<engine::Mesh>(voxels.Build());
+    auto mesh = std::make_shared<engine::Mesh>(voxels.Build());
+    if (auto far = BuildFarMesh(d, half, cx, cy); far && far->triangleCount() * 2 <= mesh->triangleCount()) {
+        mesh->farMesh = std::move(far);
+        mesh->farDetail = v;
+    }
+    return mesh;
 }
 
 std::shared_ptr<const engine::Texture> BuildIcon(const Drawing& d) {

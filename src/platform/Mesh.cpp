@@ -39,6 +39,8 @@ void Mesh::Clear() {
     uvs.clear();
     colors.clear();
     indices.clear();
+    farMesh.reset();
+    farDetail = 0.0f;
 }
 
 void Mesh::AddBox(const glm::vec3& min, const glm::vec3& max, const glm::vec4& color, const UvRect& uv) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -43,6 +44,12 @@ public:
     std::vector<glm::vec4> colors;
     /// Three indices per triangle into the vertex arrays.
     std::vector<std::uint32_t> indices;
+    /// A stand-in of the same outline and colours in far fewer triangles, drawn in place of this
+    /// mesh wherever `farDetail`, the size of this mesh's smallest part in its own units, would
+    /// cover less than about two pixels on screen, so its detail could not be told apart anyway.
+    /// Null: the mesh is drawn as it is at every distance.
+    std::shared_ptr<const Mesh> farMesh;
+    float farDetail = 0.0f;
 
     std::size_t vertexCount() const { return positions.size(); }
     std::size_t triangleCount() const { return indices.size() / 3; }

@@ -91,7 +91,8 @@ bool SceneManager::ApplyPending() {
         return true;
     }
     if (!stagedOp_) return false;
-    if (stagedStep_ < stagedSteps_.size()) stagedSteps_[stagedStep_++](*staged_);
+    for (std::size_t n = 0; n < stepsPerFrame_ && stagedStep_ < stagedSteps_.size(); ++n)
+        stagedSteps_[stagedStep_++](*staged_);
     std::size_t total = std::max<std::size_t>(1, stagedSteps_.size());
     stagedOp_->progress = static_cast<float>(stagedStep_) / static_cast<float>(total);
     if (stagedStep_ < stagedSteps_.size()) return false;

@@ -1,9 +1,11 @@
 #pragma once
 // The scene registry: scenes by build index and name, each made by a list of build steps.
 // Loads replace the active scene at the end of the frame that asked for them. An asynchronous
-// load runs one build step per frame into a staged scene, with a done flag and progress,
-// while the current scene goes on running; the switch happens when the last step is done.
+// load runs a fixed number of build steps per frame (one unless set) into a staged scene, with
+// a done flag and progress, while the current scene goes on running; the switch happens when
+// the last step is done.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,8 +57,15 @@ public:
     /// Loads scene `index` at the end of this frame (all its steps at once). Returns false and
     /// logs an error for an unknown index.
     bool LoadScene(int index);
-    /// Starts building scene `name` one step per frame; nullptr and an error line when unknown.
+    /// Starts building scene `name`, stepsPerFrame() steps each frame; nullptr and an error line
+    /// when unknown.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+
+    /// How many build steps of an asynchronous load run at each end of frame (1 unless set; at
+    /// least 1). A fixed count, not a time budget, so that a load takes the same frames on
+    /// every machine and a run replayed from its inputs switches scenes at the same frame.
+    void SetStepsPerFrame(std::size_t steps) { stepsPerFrame_ = steps > 0 ? steps : 1; }
+    std::size_t stepsPerFrame() const { return stepsPerFrame_; }
 
     /// The frame loop's end-of-frame point: runs the next asynchronous build step or a
     /// requested load. Returns true when the active scene was replaced.
@@ -83,6 +92,7 @@ private:
     std::unique_ptr<Scene> staged_;
     std::vector<BuildStep> stagedSteps_;
     std::size_t stagedStep_ = 0;
+    std::size_t stepsPerFrame_ = 1;
     std::shared_ptr<AsyncOperation> stagedOp_;
 };
 

@@ -24,6 +24,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
+#include "render/DetailLevel.h"
 #include "render/GpuCache.h"
 #include "render/StaticBatcher.h"
 #include "render/TextCache.h"
@@ -61,7 +62,7 @@ struct Renderer::Impl final : UiTextureSource {
     explicit Impl(std::string fontPath) : text(std::move(fontPath)) {}
     ~Impl() override;
 
-    void DrawWorld(const engine::Scene& scene, const engine::Camera& camera, float aspect);
+    void DrawWorld(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
     void DrawUi(const engine::Scene& scene, int width, int height);
 
     // The UI's textures: images through the GPU cache, texts through the text cache.
@@ -112,7 +113,12 @@ Renderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &uiVao);
 }
 
-void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera& camera, float aspect) {
+void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera& camera, int width,
+                               int height) {
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 projection =
+        camera.projectionMatrix(static_cast<float>(width) / static_cast<float>(height));
+    const float farScale = FarScale(projection, height);
     renderers.clear();
     engine::MeshRenderer::InScene(scene, renderers);
     batcher.ForgetGone(renderers);
@@ -148,7 +154,8 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
             top = t;
         }
         if (dynamic || top == &object.transform()) {
-            addInstance(r->mesh, r->material(), object.transform().localToWorld());
+            const glm::mat4 model = object.transform().localToWorld();
+            addInstance(MeshForDistance(r->mesh, view * model, farScale), r->material(), model);
             continue;
         }
         const engine::ObjectId id = top->gameObject().id();
@@ -175,8 +182,6 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
 
     // Leave out what lies wholly outside the view, or wholly in complete fog before a sky of the
     // fog's colour: the instance runs close up in place.
-    const glm::mat4 view = camera.worldToCameraMatrix();
-    const glm::mat4 projection = camera.projectionMatrix(aspect);
     const EyeFrustum frustum = EyeFrustumOf(projection);
     const glm::vec3 background(camera.backgroundColor);
     std::size_t kept = 0, keptInstances = 0;
@@ -369,7 +374,7 @@ void Renderer::Render(const engine::Scene& scene, const RenderTarget& target) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (camera) {
-        s.DrawWorld(scene, *camera, static_cast<float>(target.width) / static_cast<float>(target.height));
+        s.DrawWorld(scene, *camera, target.width, target.height);
     }
     s.DrawUi(scene, target.width, target.height);
     s.text.EndFrame();

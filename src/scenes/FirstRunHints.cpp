@@ -1,9 +1,12 @@
 #include "scenes/FirstRunHints.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string_view>
+
+#include <glm/vec2.hpp>
 
 #include "content/GameStrings.h"
 #include "persistence/PrefsText.h"
@@ -46,6 +49,16 @@ std::shared_ptr<const engine::Sprite> Paint(const char* name, int w, int h, floa
                                            engine::Rgba8 fill = kFill, engine::Rgba8 rimColour = kRim) {
     auto tex = std::make_shared<engine::Texture>(name, w, h);
     constexpr int kDirections = 16;
+    // The points looked at round each pixel, in the order they are tried: half the rim and the
+    // whole rim out in each direction. Worked out once, not per pixel (the pictures are built
+    // while the run scene loads).
+    std::array<glm::vec2, 2 * kDirections> around;
+    for (int k = 0; k < kDirections; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / kDirections;
+        int i = 0;
+        for (float r : {rim * 0.5f, rim})
+            around[static_cast<std::size_t>(2 * k + i++)] = {r * std::cos(a), r * std::sin(a)};
+    }
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
@@ -54,10 +67,11 @@ std::shared_ptr<const engine::Sprite> Paint(const char* name, int w, int h, floa
                 continue;
             }
             bool near = false;
-            for (int k = 0; k < kDirections && !near; ++k) {
-                const float a = 6.2831853f * static_cast<float>(k) / kDirections;
-                for (float r : {rim * 0.5f, rim})
-                    near = near || shape(px + r * std::cos(a), py + r * std::sin(a));
+            for (const glm::vec2& d : around) {
+                if (shape(px + d.x, py + d.y)) {
+                    near = true;
+                    break;
+                }
             }
             if (near) tex->SetPixel(x, y, rimColour);
         }

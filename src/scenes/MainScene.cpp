@@ -160,18 +160,12 @@ void BuildFlow(Scene& s, BuildState& st) {
     manager.rate2 = rates[1];
     manager.rate3 = rates[2];
     manager.musicClips = {
-        {GameSound("Swipe"), "Swipe", 0.75f},
-        {GameSound("Hit"), "Hit", 0.9f},
-        {GameSound("Jump"), "Jump", 0.75f},
-        {GameSound("Zomb"), "Zomb", 0.75f},
-        {GameSound("Coin"), "Coin", 0.6f},
-        {GameSound("Power"), "Power", 0.75f},
-        {GameSound("Life"), "Life", 0.75f},
-        {GameSound("Item"), "Item", 0.6f},
+        {GameSound("Swipe"), "Swipe", 0.75f}, {GameSound("Hit"), "Hit", 0.9f},
+        {GameSound("Jump"), "Jump", 0.75f},   {GameSound("Zomb"), "Zomb", 0.75f},
+        {GameSound("Coin"), "Coin", 0.6f},    {GameSound("Power"), "Power", 0.75f},
+        {GameSound("Life"), "Life", 0.75f},   {GameSound("Item"), "Item", 0.6f},
         {GameSound("Push"), "Push", 0.75f},
     };
-
-    BuildFirstRunHints(s);
 }
 
 } // namespace
@@ -183,6 +177,8 @@ std::vector<engine::SceneManager::BuildStep> MainSceneSteps() {
         [st](Scene& s) { BuildCharacter(s, *st); },
         [st](Scene& s) { BuildCameraAndActors(s, *st); },
         [st](Scene& s) { BuildFlow(s, *st); },
+        // Its own step: painting the hints' pictures the first time takes as long as the rest.
+        [](Scene& s) { BuildFirstRunHints(s); },
         [](Scene& s) { ValidateMainScene(s); },
     };
 }

@@ -10,6 +10,10 @@ void RegisterScenes(engine::SceneManager& manager) {
     // reach the next load (the menu's character textures once doubled on a second visit).
     manager.Register(kMenuSceneIndex, kMenuSceneName, engine::SceneManager::StepsFactory(MenuSceneSteps));
     manager.Register(kMainSceneIndex, kMainSceneName, engine::SceneManager::StepsFactory(MainSceneSteps));
+    // The run's six build steps take some 30 ms together the first time (under 10 ms each): two
+    // at each end of frame load it in three frames instead of six, and the menu's progress bar
+    // still moves on twice before the run shows.
+    manager.SetStepsPerFrame(2);
 }
 
 } // namespace scenes

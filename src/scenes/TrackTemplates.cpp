@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "content/EffectArt.h"
 #include "content/ObstacleArt.h"
@@ -277,23 +278,75 @@ GameObject& BuildObstacleBlock(Scene& s, const ObstacleLayout& layout, std::size
     return root;
 }
 
+// The street ground of one side, `size` across, as a box whose top leaves out most of what the
+// houses stand on: the houses are opaque boxes on it, so that part of the ground could never be
+// seen, and drawing it only to draw over it cost many of the frame's pixels. A margin under each
+// house's walls stays, so that no pixel along a wall's foot can fall between the wall and the
+// ground. `houseX` is the houses' span across, `houses` their spans along the strip, both local
+// to the box's centre. Only the top is drawn: the box's sides lie below the street's level,
+// behind the road, the neighbouring blocks' ground or (the outer side) facing away from the
+// track, and its bottom faces away from every camera above the street. The top is cut on one
+// grid, so that its pieces meet corner to corner and no edge ends inside another (which could
+// leave a pixel open to the sky).
+std::shared_ptr<const engine::Mesh> StreetGroundMesh(const glm::vec3& size, const glm::vec4& colour,
+                                                     glm::vec2 houseX, const std::vector<glm::vec2>& houses) {
+    constexpr float kMargin = 0.25f;
+    auto mesh = std::make_shared<engine::Mesh>();
+    const glm::vec3 lo = -size * 0.5f, hi = size * 0.5f;
+    const float x0 = houseX.x + kMargin, x1 = houseX.y - kMargin;
+    const std::vector<float> xs = {lo.x, x0, x1, hi.x};
+    std::vector<float> zs = {lo.z};
+    std::vector<bool> underHouse; // per span of zs
+    for (const glm::vec2& h : houses) {
+        const float z0 = std::max(zs.back(), h.x + kMargin), z1 = h.y - kMargin;
+        if (z1 <= z0) continue;
+        if (z0 > zs.back()) {
+            zs.push_back(z0);
+            underHouse.push_back(false);
+        }
+        zs.push_back(z1);
+        underHouse.push_back(true);
+    }
+    if (zs.back() < hi.z) {
+        zs.push_back(hi.z);
+        underHouse.push_back(false);
+    }
+    using engine::BoxFace;
+    for (std::size_t j = 0; j + 1 < zs.size(); ++j) {
+        for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+            if (i == 1 && underHouse[j]) continue;
+            mesh->AddBoxFace(BoxFace::PosY, {xs[i], hi.y, zs[j]}, {xs[i + 1], hi.y, zs[j + 1]}, colour, {});
+        }
+    }
+    return mesh;
+}
+
 // Scenery beside the lanes: a strip of ground and a row of boxes on each side.
 void MakeStreet(Scene& s, engine::Transform* root, std::uint32_t seed, const WorldMaterials& m) {
     const float len = track::kBuildLength;
+    const glm::vec4 groundColour{0.3f, 0.5f, 0.25f, 1.0f};
     for (int side : {-1, 1}) {
         const float sx = static_cast<float>(side);
-        MakeBox(s, "Ground", root, {sx * 8.5f, -0.5f, len * 0.5f}, {11.0f, 1.0f, len}, {0.3f, 0.5f, 0.25f, 1.0f},
-                m.ground);
+        const glm::vec3 groundAt{sx * 8.5f, -0.5f, len * 0.5f};
+        const glm::vec3 groundSize{11.0f, 1.0f, len};
+        GameObject& ground = MakeBox(s, "Ground", root, groundAt, groundSize, groundColour, m.ground);
+        std::vector<glm::vec2> houses;
         float z = 0.0f;
         std::uint32_t r = seed * 2654435761u + static_cast<std::uint32_t>(side + 2);
         while (z < len - 1.0f) {
             r = r * 1664525u + 1013904223u;
             const float depth = std::min(len - z, 3.0f + static_cast<float>(r >> 29));
             const float height = 3.0f + static_cast<float>((r >> 24) & 7);
-            MakeBox(s, "House", root, {sx * 7.0f, height * 0.5f, z + depth * 0.5f}, {4.0f, height, depth - 0.3f},
-                    ColorFromName("house" + std::to_string(r % 13)), m.building);
+            const glm::vec3 houseAt{sx * 7.0f, height * 0.5f, z + depth * 0.5f};
+            const glm::vec3 houseSize{4.0f, height, depth - 0.3f};
+            MakeBox(s, "House", root, houseAt, houseSize, ColorFromName("house" + std::to_string(r % 13)),
+                    m.building);
+            houses.emplace_back(houseAt.z - houseSize.z * 0.5f - groundAt.z,
+                                houseAt.z + houseSize.z * 0.5f - groundAt.z);
             z += depth;
         }
+        const float houseX0 = sx * 7.0f - 2.0f - groundAt.x, houseX1 = sx * 7.0f + 2.0f - groundAt.x;
+        Dress(ground, StreetGroundMesh(groundSize, groundColour, {houseX0, houseX1}, houses));
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "content/ObstacleArt.h"
 #include "pickups/CollectibleCatalogue.h"
 #include "pickups/itemAbsorb.h"
 #include "platform/Log.h"
@@ -185,3 +186,49 @@ TEST(PickupArtTest, EveryPictureSlotOfThePickupHandlerIsFilled) {
 }
 
 } // namespace
+
+// A model with a far stand-in gets one worth drawing: valid, at most half the triangles, the
+// model's own extents across (the stand-in may stand a voxel prouder), only the model's colours,
+// and the contact shadow of a grounded pickup on both. The coin, the most drawn model, has one.
+TEST(PickupArtTest, FarStandInsKeepOutlineAndColours) {
+    const float px = 0.5f / 16.0f;
+    int withStandIn = 0;
+    for (std::string_view tag : content::KnownPickupTags()) {
+        SCOPED_TRACE(std::string(tag));
+        const auto mesh = content::PickupMesh(tag);
+        if (!mesh->farMesh) continue;
+        ++withStandIn;
+        const engine::Mesh& far = *mesh->farMesh;
+        ASSERT_TRUE(far.IsValid());
+        EXPECT_GT(mesh->farDetail, 0.0f);
+        EXPECT_LE(far.triangleCount() * 2, mesh->triangleCount());
+        const engine::Aabb a = mesh->bounds(), b = far.bounds();
+        for (int axis = 0; axis < 2; ++axis) {
+            EXPECT_FLOAT_EQ(b.min[axis], a.min[axis]);
+            EXPECT_FLOAT_EQ(b.max[axis], a.max[axis]);
+        }
+        EXPECT_LE(b.max.z, a.max.z + px);
+        EXPECT_GE(b.max.z, a.max.z);
+        EXPECT_GE(b.min.z, a.min.z - px);
+        EXPECT_LE(b.min.z, a.min.z);
+        std::set<Colour> full, stand;
+        for (const glm::vec4& c : mesh->colors)
+            full.insert(Key(c));
+        for (const glm::vec4& c : far.colors)
+            stand.insert(Key(c));
+        EXPECT_TRUE(std::includes(full.begin(), full.end(), stand.begin(), stand.end()));
+        EXPECT_EQ(stand, full) << "every colour of the model shows on the stand-in";
+    }
+    EXPECT_GE(withStandIn, 1);
+
+    // A coin on the ground keeps its contact shadow from afar too.
+    const auto coin = content::PickupMesh("Coin");
+    ASSERT_TRUE(coin->farMesh);
+    const auto grounded = content::WithContactShadow(coin, 0.5f, 0.18f, glm::vec4(0.3f, 0.3f, 0.3f, 1.0f));
+    ASSERT_TRUE(grounded->farMesh);
+    EXPECT_EQ(grounded->farDetail, coin->farDetail);
+    const std::size_t spot = grounded->triangleCount() - coin->triangleCount();
+    EXPECT_GT(spot, 0u);
+    EXPECT_EQ(grounded->farMesh->triangleCount(), coin->farMesh->triangleCount() + spot);
+    EXPECT_EQ(grounded->farMesh->bounds().min.y, grounded->bounds().min.y);
+}

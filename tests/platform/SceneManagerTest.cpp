@@ -62,6 +62,37 @@ TEST_F(SceneManagerTest, AsyncLoadBuildsOneStepPerFrameWhileTheOldSceneRuns) {
     EXPECT_EQ(g_runAwakes, 1);
 }
 
+TEST_F(SceneManagerTest, AsyncLoadRunsTheSetNumberOfStepsEachFrame) {
+    struct Case {
+        std::size_t set;
+        std::vector<float> progress; // after each frame of the load
+    };
+    const Case cases[] = {
+        {2, {2.0f / 3.0f, 1.0f}},
+        {3, {1.0f}},
+        {8, {1.0f}},
+        {0, {1.0f / 3.0f, 2.0f / 3.0f, 1.0f}}, // taken as one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        scenes.SetStepsPerFrame(c.set);
+        scenes.LoadNow(0);
+        const int awakes = g_runAwakes;
+        auto op = scenes.LoadSceneAsync("main");
+        ASSERT_NE(op, nullptr);
+        std::vector<float> progress;
+        while (!op->isDone && progress.size() < 10) {
+            Step(1);
+            progress.push_back(op->progress);
+        }
+        ASSERT_EQ(progress.size(), c.progress.size());
+        for (std::size_t i = 0; i < progress.size(); ++i)
+            EXPECT_NEAR(progress[i], c.progress[i], 1e-6f);
+        EXPECT_EQ(scenes.activeScene()->name(), "main");
+        EXPECT_EQ(g_runAwakes, awakes + 1);
+    }
+}
+
 TEST_F(SceneManagerTest, UnknownScenesAreRefusedWithAnError) {
     EXPECT_FALSE(scenes.LoadScene(7));
     EXPECT_EQ(scenes.LoadSceneAsync("nowhere"), nullptr);

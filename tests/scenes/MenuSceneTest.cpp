@@ -248,7 +248,7 @@ TEST_F(MenuSceneTest, PlayLoadsTheRunSceneWhileTheMenuKeepsDrawing) {
   ASSERT_EQ(scenes.activeScene()->name(), "main");
   EXPECT_GT(frames, 2);
   EXPECT_TRUE(seen.count("加载中 0%"));
-  EXPECT_GE(seen.size(), 3u); // the bar moved in between
+  EXPECT_GE(seen.size(), 2u); // the bar moved in between (two build steps load each frame)
   EXPECT_EQ(log.Count("Loading complete"), 1);
   Step(3);
   ExpectNoErrors();
