@@ -276,6 +276,8 @@ void BuildCharacterStore(Scene& s, Transform* c, MenuUiParts& st) {
            T(content::Text::Next), kButtonColor, 110);
     st.price = &Label(s, "Price", w, At({0.5f, 0}, {0, 470}, {600, 100}, {0.5f, 0}), "", 72,
                       engine::UiTextAlign::MiddleCenter, kGold);
+    st.price->outlineWidth = 4.0f; // gold on the pale pedestal needs its dark rim to be read
+
     st.buyBtn = Button(s, "BuyButton", w, At({0.5f, 0}, {0, 300}, {480, 150}, {0.5f, 0}), "BuyButton",
                        nullptr, T(content::Text::Buy))
                     .object;

@@ -18,8 +18,8 @@ class UiImage;
 
 namespace scenes {
 
-/// Colour of an ordinary button.
-inline constexpr glm::vec4 kButtonColor{0.95f, 0.55f, 0.1f, 1.0f};
+/// Colour of an ordinary button: an orange deep enough that its white caption reads at 3.5:1.
+inline constexpr glm::vec4 kButtonColor{0.85f, 0.4f, 0.05f, 1.0f};
 
 /// An object with a layout rectangle under `parent`.
 engine::GameObject& Widget(engine::Scene& s, const std::string& name, engine::Transform* parent,

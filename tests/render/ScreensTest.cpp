@@ -519,6 +519,9 @@ TEST_F(ScreensTest, Menu) {
         for (const char* b : {"PlayButton", "StoreButton", "CharactersButton", "MissionsButton", "QuitButton",
                               "SoundOnButton", "RewardVideoButton"})
             ExpectButton(s, img, std::string("MainPanel/") + b);
+        // White captions on the orange buttons (2.46:1 on the old orange).
+        for (const char* b : {"PlayButton", "StoreButton", "CharactersButton", "MissionsButton"})
+            ExpectReadable(s, img, std::string("MainPanel/") + b + "/Caption");
         // The character stands between the buttons, in front of the sky at the top of the screen.
         const Box middle{kWidth / 2 - 40, kHeight / 2 - 100, kWidth / 2 + 40, kHeight / 2 + 100};
         const glm::ivec3 sky = img.At(kWidth / 2, kHeight - 1);
@@ -532,7 +535,9 @@ TEST_F(ScreensTest, CharacterShop) {
         ExpectText(s, img, "CharacterStore/CharacterTitle", 300);
         // The second character is for sale: its price and the buy button, the arrows either side.
         ExpectText(s, img, "CharacterStore/Price");
+        ExpectReadable(s, img, "CharacterStore/Price"); // gold on the pale pedestal
         ExpectButton(s, img, "CharacterStore/BuyButton");
+        ExpectReadable(s, img, "CharacterStore/BuyButton/Caption");
         ExpectButton(s, img, "CharacterStore/LeftArrow");
         ExpectButton(s, img, "CharacterStore/RightArrow");
         ExpectButton(s, img, "CharacterStore/CharacterCloseButton");
@@ -786,6 +791,8 @@ TEST_F(ScreensTest, GameOverPanel) {
         ExpectButton(s, img, "GameOverPanel/RestartButton");
         ExpectButton(s, img, "GameOverPanel/MenuButton");
         ExpectButton(s, img, "GameOverPanel/WatchButton");
+        for (const char* b : {"RestartButton", "MenuButton", "WatchButton"})
+            ExpectReadable(s, img, std::string("GameOverPanel/") + b + "/Caption");
         // Every button stands on the card: none hangs over its edge.
         if (engine::GameObject* card = Ui(s, "GameOverPanel/Card")) {
             const Box c = ScreenBox(*card);
