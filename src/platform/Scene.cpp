@@ -30,7 +30,7 @@ Scene::~Scene() {
     animations_.clear();
 }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+GameObject& Scene::CreateObject(std::string_view name, Transform* parent) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -41,7 +41,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     }
     Slot& slot = slots_[index];
     ++slot.generation;
-    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, name);
     GameObject& obj = *slot.object;
     obj.orderIndex_ = order_.size();
     order_.push_back(&obj);

@@ -244,8 +244,10 @@ void MakeHazard(Scene& s, engine::Transform* root, const HazardPiece& h, const W
     }
 }
 
-GameObject& BuildObstacleBlock(Scene& s, const ObstacleLayout& layout, std::size_t index, const WorldMaterials& m) {
-    GameObject& root = s.CreateObject("Obstacle_" + layout.name);
+// `name` is the block's name, made once with its template.
+GameObject& BuildObstacleBlock(Scene& s, const std::string& name, const ObstacleLayout& layout, std::size_t index,
+                               const WorldMaterials& m) {
+    GameObject& root = s.CreateObject(name);
     engine::Transform* t = &root.transform();
     for (const HazardPiece& h : layout.hazards) MakeHazard(s, t, h, m);
     MakeGround(s, t, m);
@@ -424,8 +426,9 @@ std::vector<engine::Prefab> ObstacleTemplates(const WorldMaterials& materials) {
     std::vector<engine::Prefab> out;
     const auto& layouts = ObstacleLayouts();
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-        out.emplace_back("Obstacle_" + layouts[i].name, [i, materials](Scene& s) -> GameObject& {
-            return BuildObstacleBlock(s, ObstacleLayouts()[i], i, materials);
+        std::string name = "Obstacle_" + layouts[i].name;
+        out.emplace_back(name, [name, i, materials](Scene& s) -> GameObject& {
+            return BuildObstacleBlock(s, name, ObstacleLayouts()[i], i, materials);
         });
     }
     return out;
