@@ -254,8 +254,10 @@ GameObject& BuildObstacleBlock(Scene& s, const std::string& name, const Obstacle
 
     auto& ob = root.AddComponent<ObRandom>();
 
-    // Spots for power-ups and pickups: clear of hazards and of each other.
-    std::vector<glm::vec2> used;
+    // Spots for power-ups and pickups: clear of hazards and of each other. The list keeps its
+    // room from one block to the next (a block is built whole before the next one starts).
+    thread_local std::vector<glm::vec2> used;
+    used.clear();
     // Flight and the plane climb from their spot: theirs must leave the climb clear as well.
     auto takeSpot = [&](std::size_t salt, bool climb = false) -> glm::vec3 {
         for (std::size_t k = 0; k < 60; ++k) {
