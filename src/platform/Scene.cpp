@@ -10,7 +10,16 @@
 namespace engine {
 
 Scene::Scene(std::string name, int buildIndex)
-    : name_(std::move(name)), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+    : name_(std::move(name)), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>(*this)) {
+    // Room for the creation and destruction lists of a busy frame (a block laid while another
+    // is released, effects and one-shot sounds timed out), so that they do not grow mid-run.
+    constexpr std::size_t kListRoom = 256;
+    pendingAwake_.reserve(kListRoom);
+    awakeBatch_.reserve(kListRoom);
+    destroyQueue_.reserve(kListRoom);
+    destroyBatch_.reserve(kListRoom);
+    timedDestroy_.reserve(kListRoom);
+}
 
 Scene::~Scene() {
     // Unload: every created behaviour hears OnDestroy, then objects go, latest first.
