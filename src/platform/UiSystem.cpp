@@ -31,8 +31,10 @@ struct CanvasList {
             auto* c = dynamic_cast<const UiCanvas*>(b);
             if (!c || !c->isActiveAndEnabled()) continue;
             if (count == kFixed) more.assign(fixed.begin(), fixed.end());
-            if (count >= kFixed) more.push_back(c);
-            else fixed[count] = c;
+            if (count >= kFixed)
+                more.push_back(c);
+            else
+                fixed[count] = c;
             ++count;
         }
         // Insertion sort by sort order, stable: canvases of one order keep their creation order.

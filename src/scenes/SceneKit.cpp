@@ -33,7 +33,8 @@ std::shared_ptr<const engine::Mesh> BoxMesh(const glm::vec3& size, const glm::ve
 
 engine::GameObject& MakeBox(engine::Scene& scene, std::string_view name, engine::Transform* parent,
                             const glm::vec3& center, const glm::vec3& size, const glm::vec4& color,
-                            const std::shared_ptr<engine::Material>& material, BoxBody body, std::string tag) {
+                            const std::shared_ptr<engine::Material>& material, BoxBody body,
+                            std::string tag) {
     engine::GameObject& o = scene.CreateObject(name, parent);
     o.transform().SetLocalPosition(center);
     if (!tag.empty()) o.SetTag(std::move(tag));

@@ -107,8 +107,10 @@ std::shared_ptr<const engine::AnimationClip> CoinSpin() {
 std::shared_ptr<const engine::AnimationClip> MamontClip() {
     static const auto clip = [] {
         auto c = std::make_shared<engine::AnimationClip>("Mamont", 1.6f, engine::WrapMode::ClampForever);
-        c->AddEulerKeys("Body", {{0.0f, {0, 0, 0}}, {0.5f, {-15, 0, 0}}, {0.85f, {5, 0, 0}}, {1.6f, {0, 0, 0}}});
-        c->AddEulerKeys("Body/Trunk", {{0.0f, {0, 0, 0}}, {0.5f, {-80, 0, 0}}, {1.0f, {-20, 0, 0}}, {1.6f, {0, 0, 0}}});
+        c->AddEulerKeys("Body",
+                        {{0.0f, {0, 0, 0}}, {0.5f, {-15, 0, 0}}, {0.85f, {5, 0, 0}}, {1.6f, {0, 0, 0}}});
+        c->AddEulerKeys("Body/Trunk",
+                        {{0.0f, {0, 0, 0}}, {0.5f, {-80, 0, 0}}, {1.0f, {-20, 0, 0}}, {1.6f, {0, 0, 0}}});
         return c;
     }();
     return clip;
@@ -245,8 +247,8 @@ void MakeHazard(Scene& s, engine::Transform* root, const HazardPiece& h, const W
 }
 
 // `name` is the block's name, made once with its template.
-GameObject& BuildObstacleBlock(Scene& s, const std::string& name, const ObstacleLayout& layout, std::size_t index,
-                               const WorldMaterials& m) {
+GameObject& BuildObstacleBlock(Scene& s, const std::string& name, const ObstacleLayout& layout,
+                               std::size_t index, const WorldMaterials& m) {
     GameObject& root = s.CreateObject(name);
     engine::Transform* t = &root.transform();
     for (const HazardPiece& h : layout.hazards) MakeHazard(s, t, h, m);
@@ -381,7 +383,8 @@ void MakeWindmill(Scene& s, engine::Transform* root, float z, const WorldMateria
             m.building);
     GameObject& sails = MakeNode(s, "Sails", &mill.transform(), {1.0f, 5.5f, 0.0f});
     MakeBox(s, "SailA", &sails.transform(), glm::vec3(0.0f), {0.1f, 5.0f, 0.5f}, {0.9f, 0.9f, 0.9f, 1.0f}, m.building);
-    MakeBox(s, "SailB", &sails.transform(), glm::vec3(0.0f), {0.1f, 0.5f, 5.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, m.building);
+    MakeBox(s, "SailB", &sails.transform(), glm::vec3(0.0f), {0.1f, 0.5f, 5.0f}, {0.9f, 0.9f, 0.9f, 1.0f},
+            m.building);
     auto& anim = mill.AddComponent<engine::Animation>();
     anim.AddClip(SailsClip());
     anim.playAutomatically = true;

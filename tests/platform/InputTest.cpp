@@ -72,7 +72,8 @@ TEST(ScriptedInputPoll, EventsAddedWhilePlayingKeepTheirFramesAndOrder) {
     ScriptedInput input(1080, 1920);
     input.AddSwipe(1, {100, 100}, {400, 100}, 3); // press 1, moves 2..4, release 5
     InputState s;
-    for (std::int64_t f = 1; f <= 3; ++f) input.Poll(s, f);
+    for (std::int64_t f = 1; f <= 3; ++f)
+        input.Poll(s, f);
     EXPECT_FLOAT_EQ(s.pointerPosition.x, 300.0f);
     // A press at 7 and, added later, a move at 6 and a move at 7 after the press.
     input.Add({7, ScriptedInput::Kind::Press, {10, 10}});
@@ -87,7 +88,7 @@ TEST(ScriptedInputPoll, EventsAddedWhilePlayingKeepTheirFramesAndOrder) {
     input.Poll(s, 7);
     EXPECT_TRUE(s.pointerPressed);
     EXPECT_FLOAT_EQ(s.pointerPosition.x, 30.0f); // the press, then the move after it
-    for (int i = 0; i < 200; ++i) { // a long session of swipes plays every one of them
+    for (int i = 0; i < 200; ++i) {              // a long session of swipes plays every one of them
         const std::int64_t at = 10 + i * 10;
         input.AddSwipe(at, {0, 0}, {static_cast<float>(i), 0}, 2);
         for (std::int64_t f = at; f < at + 10; ++f) {

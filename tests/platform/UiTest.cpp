@@ -198,10 +198,11 @@ TEST_F(UiTest, DrawListIsInTreeOrderAndSkipsInactiveAndDisabled) {
 // a scene usually has.
 TEST_F(UiTest, CanvasesDrawByOrderThenCreation) {
     for (const std::vector<int>& orders : {std::vector<int>{3, 0, 1, 0, 3, -2, 1}, [] {
-             std::vector<int> many;
-             for (int i = 0; i < 45; ++i) many.push_back((i * 7) % 5 - 2);
-             return many;
-         }()}) {
+                                               std::vector<int> many;
+                                               for (int i = 0; i < 45; ++i)
+                                                   many.push_back((i * 7) % 5 - 2);
+                                               return many;
+                                           }()}) {
         LoadScene([&](engine::Scene& s) {
             for (std::size_t i = 0; i < orders.size(); ++i) {
                 GameObject& c = Canvas(s, "Canvas", orders[i]);
@@ -211,13 +212,15 @@ TEST_F(UiTest, CanvasesDrawByOrderThenCreation) {
             }
         });
         std::vector<std::size_t> expected(orders.size());
-        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = i;
         std::stable_sort(expected.begin(), expected.end(),
                          [&](std::size_t a, std::size_t b) { return orders[a] < orders[b]; });
         std::vector<engine::UiDrawItem> items;
         engine::UiSystem::CollectDrawList(*scenes.activeScene(), engine::kUiReferenceSize, items);
         std::vector<std::size_t> drawn;
-        for (const auto& item : items) drawn.push_back(std::stoul(item.object->name()));
+        for (const auto& item : items)
+            drawn.push_back(std::stoul(item.object->name()));
         EXPECT_EQ(drawn, expected) << orders.size() << " canvases";
     }
 }
