@@ -23,8 +23,9 @@ namespace {
 // The scene whose showing begins a run.
 constexpr const char* kRunScene = "main";
 
-replay::InputFrame Capture(const engine::InputState& s, std::int64_t frame) {
-    replay::InputFrame f;
+// Fills `f` with the input of `s`; its lists keep their room, so capturing a frame into a frame
+// kept for it allocates nothing once warm.
+void CaptureInto(const engine::InputState& s, std::int64_t frame, replay::InputFrame& f) {
     f.frame = frame;
     f.pressed = s.pointerPressed;
     f.released = s.pointerReleased;
@@ -34,12 +35,13 @@ replay::InputFrame Capture(const engine::InputState& s, std::int64_t frame) {
     f.y = s.pointerPosition.y;
     f.width = s.screenWidth;
     f.height = s.screenHeight;
+    f.keys.clear();
+    f.touches.clear();
     for (const engine::KeyCode k : s.keysHeld)
         f.keys.push_back(static_cast<std::int32_t>(k));
     for (const engine::Touch& t : s.touches)
         f.touches.push_back({t.fingerId, t.position.x, t.position.y, t.deltaPosition.x, t.deltaPosition.y,
                              static_cast<std::uint8_t>(t.phase)});
-    return f;
 }
 } // namespace
 
@@ -68,7 +70,7 @@ void ReplayRecorder::Begin(Setup setup, const engine::SceneManager& scenes) {
     }
     // The input before the first frame (the screen size a scene sees while it is built) is
     // listed as frame 0; every later frame is listed where it differs from the one before.
-    last_ = Capture(engine::Input::state(), 0);
+    CaptureInto(engine::Input::state(), 0, last_);
     rec_.inputs.push_back(last_);
     dataDir_ = std::move(setup.dataDir);
     scenes_ = &scenes;
@@ -80,10 +82,10 @@ void ReplayRecorder::Begin(Setup setup, const engine::SceneManager& scenes) {
 
 void ReplayRecorder::OnInput(const engine::InputState& state, std::int64_t frame) {
     if (!started_) return;
-    replay::InputFrame f = Capture(state, frame);
-    if (f.SameInput(last_)) return;
-    last_ = f;
-    rec_.inputs.push_back(std::move(f));
+    CaptureInto(state, frame, next_);
+    if (next_.SameInput(last_)) return;
+    last_ = next_;
+    rec_.inputs.push_back(next_);
 }
 
 void ReplayRecorder::OnCall(replay::Call::Slot slot, std::string name) {

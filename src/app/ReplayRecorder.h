@@ -64,6 +64,7 @@ public:
 private:
     replay::Recording rec_;
     replay::InputFrame last_;
+    replay::InputFrame next_; // this frame's input, captured in place
     std::filesystem::path dataDir_;
     const engine::SceneManager* scenes_ = nullptr;
     std::uint64_t activations_ = 0;

@@ -1,6 +1,7 @@
 #include "app/StateHash.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -36,6 +37,31 @@ std::size_t SubtreeSize(const engine::Transform& t) {
         n += SubtreeSize(*c);
     return n;
 }
+
+// Marks the objects a hash has taken, by slot index, so that each is taken once. A slot is
+// marked when its entry equals the current round; a new round starts with every slot unmarked
+// without touching the list, which only grows when the scene holds more objects than ever
+// before (so a settled run hashes without allocating).
+class SeenObjects {
+public:
+    void NewRound() {
+        if (++round_ == 0) { // wrapped: clear the old marks once
+            std::fill(marks_.begin(), marks_.end(), 0u);
+            round_ = 1;
+        }
+    }
+    /// Marks the slot; false when it was marked already this round.
+    bool Insert(std::uint32_t index) {
+        if (index >= marks_.size()) marks_.resize(std::max<std::size_t>(index + 1, marks_.size() * 2), 0u);
+        if (marks_[index] == round_) return false;
+        marks_[index] = round_;
+        return true;
+    }
+
+private:
+    std::vector<std::uint32_t> marks_;
+    std::uint32_t round_ = 0;
+};
 
 } // namespace
 
@@ -106,16 +132,20 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
 
     // Objects with a behaviour or a collider, each once: the behaviours' objects first, then
     // the colliders' (both lists keep creation order). Pure decoration is left out.
-    std::unordered_set<const engine::GameObject*> seen;
+    // Live objects have distinct slots, so the slot index tells them apart.
+    thread_local SeenObjects seen;
+    seen.NewRound();
+    std::uint64_t taken = 0;
     auto addObject = [&](const engine::GameObject& o) {
-        if (!o.activeInHierarchy() || inOverlay(o) || !seen.insert(&o).second) return;
+        if (!o.activeInHierarchy() || inOverlay(o) || !seen.Insert(o.id().index)) return;
+        ++taken;
         AddVec(h, o.transform().position());
     };
     for (const engine::Behaviour* b : scene.behaviours())
         if (b) addObject(b->gameObject());
     for (const engine::Collider* c : scene.physics().colliders())
         if (c) addObject(c->gameObject());
-    h.Add(static_cast<std::uint64_t>(seen.size()));
+    h.Add(taken);
     return h.value();
 }
 

@@ -13,8 +13,8 @@ void GameObject::operator delete(void* p, std::size_t size) noexcept {
     RecycledMemory::Give(p, size);
 }
 
-GameObject::GameObject(Scene& scene, ObjectId id, std::string name)
-    : scene_(&scene), id_(id), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, ObjectId id, std::string_view name)
+    : scene_(&scene), id_(id), name_(&NameTable::Intern(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     // Components go in reverse order of attachment, so later ones may still use earlier ones.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/NameTable.h"
 #include "platform/ObjectId.h"
 #include "platform/RecycledMemory.h"
 #include "platform/Transform.h"
@@ -21,7 +22,7 @@ class Scene;
 
 class GameObject {
 public:
-    GameObject(Scene& scene, ObjectId id, std::string name);
+    GameObject(Scene& scene, ObjectId id, std::string_view name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -32,8 +33,8 @@ public:
     Scene& scene() const { return *scene_; }
     ObjectId id() const { return id_; }
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void SetName(std::string_view name) { name_ = &NameTable::Intern(name); }
     /// The tag, an exact text ("Player", "Coin", ...); empty for none.
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
@@ -100,7 +101,7 @@ private:
 
     Scene* scene_;
     ObjectId id_;
-    std::string name_;
+    const std::string* name_; // the name's copy in NameTable
     std::string tag_;
     Transform transform_;
     ComponentList components_;

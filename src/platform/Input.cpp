@@ -60,9 +60,18 @@ void PointerTracker::Release(InputState& state, glm::vec2 position) {
     endedLastFrame_ = true; // the ended touch is listed for this one frame
 }
 
-ScriptedInput::ScriptedInput(int screenWidth, int screenHeight) : width_(screenWidth), height_(screenHeight) {}
+ScriptedInput::ScriptedInput(int screenWidth, int screenHeight) : width_(screenWidth), height_(screenHeight) {
+    // Room for a few swipes pending at once, made before the first frame.
+    events_.reserve(64);
+}
 
 void ScriptedInput::Add(const Event& e) {
+    // Events already played are dropped first, so a script fed as it plays (the bot's swipes)
+    // keeps to the room of its pending events instead of growing for the whole session.
+    if (next_ > 0) {
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(next_));
+        next_ = 0;
+    }
     auto pos = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e.frame,
                                 [](std::int64_t f, const Event& ev) { return f < ev.frame; });
     events_.insert(pos, e);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/RecycledMemory.h"
 
 namespace engine {
 
@@ -22,8 +23,9 @@ public:
     /// What is drawn; nothing while null.
     std::shared_ptr<const Mesh> mesh;
     /// The materials; the first is the main one. Shared: changing one shows on every renderer
-    /// that holds it.
-    std::vector<std::shared_ptr<Material>> materials;
+    /// that holds it. The list lives in recycled memory: a block laid mid-run gives each of its
+    /// renderers a list the released blocks left behind.
+    std::vector<std::shared_ptr<Material>, RecycledAllocator<std::shared_ptr<Material>>> materials;
 
     /// The main material, or null when there is none.
     Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }

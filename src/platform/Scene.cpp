@@ -10,7 +10,16 @@
 namespace engine {
 
 Scene::Scene(std::string name, int buildIndex)
-    : name_(std::move(name)), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+    : name_(std::move(name)), buildIndex_(buildIndex), physics_(std::make_unique<PhysicsWorld>(*this)) {
+    // Room for the creation and destruction lists of a busy frame (a block laid while another
+    // is released, effects and one-shot sounds timed out), so that they do not grow mid-run.
+    constexpr std::size_t kListRoom = 256;
+    pendingAwake_.reserve(kListRoom);
+    awakeBatch_.reserve(kListRoom);
+    destroyQueue_.reserve(kListRoom);
+    destroyBatch_.reserve(kListRoom);
+    timedDestroy_.reserve(kListRoom);
+}
 
 Scene::~Scene() {
     // Unload: every created behaviour hears OnDestroy, then objects go, latest first.
@@ -30,7 +39,7 @@ Scene::~Scene() {
     animations_.clear();
 }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+GameObject& Scene::CreateObject(std::string_view name, Transform* parent) {
     std::uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -41,7 +50,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     }
     Slot& slot = slots_[index];
     ++slot.generation;
-    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, name);
     GameObject& obj = *slot.object;
     obj.orderIndex_ = order_.size();
     order_.push_back(&obj);

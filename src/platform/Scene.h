@@ -36,7 +36,7 @@ public:
     /// A new empty object under `parent` (the root when null). While the scene is live its
     /// behaviours get their creation entry at the next FlushCreation (at the latest, before
     /// the next first-frame pass); Instantiate flushes at once.
-    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    GameObject& CreateObject(std::string_view name, Transform* parent = nullptr);
     /// Clones a template at a world position and rotation, under `parent` when given (keeping
     /// the world placement). Creation entries of the clone run before this returns.
     GameObject& Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,

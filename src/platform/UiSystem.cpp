@@ -1,6 +1,8 @@
 #include "platform/UiSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -16,16 +18,38 @@ namespace engine {
 
 namespace {
 
-// The active canvases of a scene in draw order.
-std::vector<const UiCanvas*> Canvases(const Scene& scene) {
-    std::vector<const UiCanvas*> out;
-    for (Behaviour* b : scene.behaviours()) {
-        if (auto* c = dynamic_cast<const UiCanvas*>(b); c && c->isActiveAndEnabled()) out.push_back(c);
+// The active canvases of a scene in draw order, kept in `fixed` (a scene has a handful, and the
+// pointer pass runs every frame with a touch, so this must not allocate) or in `more` past that.
+struct CanvasList {
+    static constexpr std::size_t kFixed = 32;
+    std::array<const UiCanvas*, kFixed> fixed{};
+    std::vector<const UiCanvas*> more;
+    std::size_t count = 0;
+
+    explicit CanvasList(const Scene& scene) {
+        for (Behaviour* b : scene.behaviours()) {
+            auto* c = dynamic_cast<const UiCanvas*>(b);
+            if (!c || !c->isActiveAndEnabled()) continue;
+            if (count == kFixed) more.assign(fixed.begin(), fixed.end());
+            if (count >= kFixed)
+                more.push_back(c);
+            else
+                fixed[count] = c;
+            ++count;
+        }
+        // Insertion sort by sort order, stable: canvases of one order keep their creation order.
+        const UiCanvas** first = begin();
+        for (std::size_t i = 1; i < count; ++i) {
+            const UiCanvas* c = first[i];
+            std::size_t j = i;
+            for (; j > 0 && first[j - 1]->sortOrder > c->sortOrder; --j)
+                first[j] = first[j - 1];
+            first[j] = c;
+        }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
-    return out;
-}
+    const UiCanvas** begin() { return count > kFixed ? more.data() : fixed.data(); }
+    const UiCanvas** end() { return begin() + count; }
+};
 
 // Depth-first walk in draw order over active objects; `visit(object, rect)` is called for every
 // object with a layout (and for the canvas object itself).
@@ -45,7 +69,8 @@ void Walk(const GameObject& object, const Rect& parentRect, bool isCanvas, Visit
 
 template <class Visit> void WalkScene(const Scene& scene, glm::vec2 canvasSize, Visit visit) {
     const Rect full{0.0f, 0.0f, canvasSize.x, canvasSize.y};
-    for (const UiCanvas* canvas : Canvases(scene))
+    CanvasList canvases(scene);
+    for (const UiCanvas* canvas : canvases)
         Walk(canvas->gameObject(), full, true, visit);
 }
 

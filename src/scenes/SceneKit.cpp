@@ -31,10 +31,11 @@ std::shared_ptr<const engine::Mesh> BoxMesh(const glm::vec3& size, const glm::ve
 
 } // namespace
 
-engine::GameObject& MakeBox(engine::Scene& scene, std::string name, engine::Transform* parent,
+engine::GameObject& MakeBox(engine::Scene& scene, std::string_view name, engine::Transform* parent,
                             const glm::vec3& center, const glm::vec3& size, const glm::vec4& color,
-                            const std::shared_ptr<engine::Material>& material, BoxBody body, std::string tag) {
-    engine::GameObject& o = scene.CreateObject(std::move(name), parent);
+                            const std::shared_ptr<engine::Material>& material, BoxBody body,
+                            std::string tag) {
+    engine::GameObject& o = scene.CreateObject(name, parent);
     o.transform().SetLocalPosition(center);
     if (!tag.empty()) o.SetTag(std::move(tag));
     auto& renderer = o.AddComponent<engine::MeshRenderer>();
@@ -46,9 +47,9 @@ engine::GameObject& MakeBox(engine::Scene& scene, std::string name, engine::Tran
     return o;
 }
 
-engine::GameObject& MakeNode(engine::Scene& scene, std::string name, engine::Transform* parent,
+engine::GameObject& MakeNode(engine::Scene& scene, std::string_view name, engine::Transform* parent,
                              const glm::vec3& position) {
-    engine::GameObject& o = scene.CreateObject(std::move(name), parent);
+    engine::GameObject& o = scene.CreateObject(name, parent);
     o.transform().SetLocalPosition(position);
     return o;
 }

@@ -23,13 +23,13 @@ enum class BoxBody { None, Solid, Trigger };
 
 /// A box of `size` centred at `center` (local to `parent`), drawn with `material` in `color`.
 /// The object is unscaled; the mesh and the collider carry the size, so children stay unscaled.
-engine::GameObject& MakeBox(engine::Scene& scene, std::string name, engine::Transform* parent,
+engine::GameObject& MakeBox(engine::Scene& scene, std::string_view name, engine::Transform* parent,
                             const glm::vec3& center, const glm::vec3& size, const glm::vec4& color,
                             const std::shared_ptr<engine::Material>& material, BoxBody body = BoxBody::None,
                             std::string tag = {});
 
 /// An empty node at `position` local to `parent`.
-engine::GameObject& MakeNode(engine::Scene& scene, std::string name, engine::Transform* parent,
+engine::GameObject& MakeNode(engine::Scene& scene, std::string_view name, engine::Transform* parent,
                              const glm::vec3& position = glm::vec3(0.0f));
 
 /// A small pixel-art picture: a filled square with a darker border and a lighter centre mark.

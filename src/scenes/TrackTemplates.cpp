@@ -103,6 +103,39 @@ std::shared_ptr<const engine::AnimationClip> CoinSpin() {
     return clip;
 }
 
+// The clips of the scenery actors, made once and shared by every block that shows them: a
+// clip is never changed once made, and a block laid mid-run then builds none.
+std::shared_ptr<const engine::AnimationClip> MamontClip() {
+    static const auto clip = [] {
+        auto c = std::make_shared<engine::AnimationClip>("Mamont", 1.6f, engine::WrapMode::ClampForever);
+        c->AddEulerKeys("Body",
+                        {{0.0f, {0, 0, 0}}, {0.5f, {-15, 0, 0}}, {0.85f, {5, 0, 0}}, {1.6f, {0, 0, 0}}});
+        c->AddEulerKeys("Body/Trunk",
+                        {{0.0f, {0, 0, 0}}, {0.5f, {-80, 0, 0}}, {1.0f, {-20, 0, 0}}, {1.6f, {0, 0, 0}}});
+        return c;
+    }();
+    return clip;
+}
+
+std::shared_ptr<const engine::AnimationClip> FlapClip() {
+    static const auto clip = [] {
+        auto c = std::make_shared<engine::AnimationClip>("Flap", 0.6f, engine::WrapMode::ClampForever);
+        c->AddEulerKeys("WingL", {{0.0f, {0, 0, 0}}, {0.3f, {0, 0, 40}}, {0.6f, {0, 0, 0}}});
+        c->AddEulerKeys("WingR", {{0.0f, {0, 0, 0}}, {0.3f, {0, 0, -40}}, {0.6f, {0, 0, 0}}});
+        return c;
+    }();
+    return clip;
+}
+
+std::shared_ptr<const engine::AnimationClip> SailsClip() {
+    static const auto clip = [] {
+        auto c = std::make_shared<engine::AnimationClip>("Sails", 4.0f, engine::WrapMode::Loop);
+        c->AddEulerKeys("Sails", {{0.0f, {0, 0, 0}}, {4.0f, {360, 0, 0}}});
+        return c;
+    }();
+    return clip;
+}
+
 // The visible part of a pickup: its kind's shared model in the pickup material. One mesh per
 // kind keeps the track at one draw call per kind.
 // A pickup on the ground (at coin height) carries its contact shadow in its mesh.
@@ -214,16 +247,20 @@ void MakeHazard(Scene& s, engine::Transform* root, const HazardPiece& h, const W
     }
 }
 
-GameObject& BuildObstacleBlock(Scene& s, const ObstacleLayout& layout, std::size_t index, const WorldMaterials& m) {
-    GameObject& root = s.CreateObject("Obstacle_" + layout.name);
+// `name` is the block's name, made once with its template.
+GameObject& BuildObstacleBlock(Scene& s, const std::string& name, const ObstacleLayout& layout,
+                               std::size_t index, const WorldMaterials& m) {
+    GameObject& root = s.CreateObject(name);
     engine::Transform* t = &root.transform();
     for (const HazardPiece& h : layout.hazards) MakeHazard(s, t, h, m);
     MakeGround(s, t, m);
 
     auto& ob = root.AddComponent<ObRandom>();
 
-    // Spots for power-ups and pickups: clear of hazards and of each other.
-    std::vector<glm::vec2> used;
+    // Spots for power-ups and pickups: clear of hazards and of each other. The list keeps its
+    // room from one block to the next (a block is built whole before the next one starts).
+    thread_local std::vector<glm::vec2> used;
+    used.clear();
     // Flight and the plane climb from their spot: theirs must leave the climb clear as well.
     auto takeSpot = [&](std::size_t salt, bool climb = false) -> glm::vec3 {
         for (std::size_t k = 0; k < 60; ++k) {
@@ -367,10 +404,7 @@ void MakeMamont(Scene& s, engine::Transform* root, const WorldMaterials& m) {
     model("BodyBox", &body.transform(), glm::vec3(0.0f), content::MammothBodyMesh());
     GameObject& trunk = MakeNode(s, "Trunk", &body.transform(), {0.0f, 0.2f, 1.4f});
     model("TrunkBox", &trunk.transform(), {0.0f, 0.0f, 0.25f}, content::MammothTrunkMesh());
-    auto clip = std::make_shared<engine::AnimationClip>("Mamont", 1.6f, engine::WrapMode::ClampForever);
-    clip->AddEulerKeys("Body", {{0.0f, {0, 0, 0}}, {0.5f, {-15, 0, 0}}, {0.85f, {5, 0, 0}}, {1.6f, {0, 0, 0}}});
-    clip->AddEulerKeys("Body/Trunk", {{0.0f, {0, 0, 0}}, {0.5f, {-80, 0, 0}}, {1.0f, {-20, 0, 0}}, {1.6f, {0, 0, 0}}});
-    actor.AddComponent<engine::Animation>().AddClip(clip);
+    actor.AddComponent<engine::Animation>().AddClip(MamontClip());
 
     GameObject& trigger = s.CreateObject("MamontTrigger", root);
     trigger.transform().SetLocalPosition({0.0f, 1.0f, 4.0f});
@@ -387,10 +421,7 @@ void MakeBird(Scene& s, engine::Transform* root, const WorldMaterials& m) {
     GameObject& wingR = MakeNode(s, "WingR", &bird.transform(), {0.2f, 0.0f, 0.0f});
     MakeBox(s, "WingBox", &wingR.transform(), {0.4f, 0.0f, 0.0f}, {0.8f, 0.08f, 0.4f}, {0.2f, 0.2f, 0.2f, 1.0f},
             m.actor);
-    auto clip = std::make_shared<engine::AnimationClip>("Flap", 0.6f, engine::WrapMode::ClampForever);
-    clip->AddEulerKeys("WingL", {{0.0f, {0, 0, 0}}, {0.3f, {0, 0, 40}}, {0.6f, {0, 0, 0}}});
-    clip->AddEulerKeys("WingR", {{0.0f, {0, 0, 0}}, {0.3f, {0, 0, -40}}, {0.6f, {0, 0, 0}}});
-    bird.AddComponent<engine::Animation>().AddClip(clip);
+    bird.AddComponent<engine::Animation>().AddClip(FlapClip());
 
     GameObject& trigger = s.CreateObject("BirdTrigger", root);
     trigger.transform().SetLocalPosition({0.0f, 1.0f, 2.0f});
@@ -405,11 +436,10 @@ void MakeWindmill(Scene& s, engine::Transform* root, float z, const WorldMateria
             m.building);
     GameObject& sails = MakeNode(s, "Sails", &mill.transform(), {1.0f, 5.5f, 0.0f});
     MakeBox(s, "SailA", &sails.transform(), glm::vec3(0.0f), {0.1f, 5.0f, 0.5f}, {0.9f, 0.9f, 0.9f, 1.0f}, m.building);
-    MakeBox(s, "SailB", &sails.transform(), glm::vec3(0.0f), {0.1f, 0.5f, 5.0f}, {0.9f, 0.9f, 0.9f, 1.0f}, m.building);
-    auto clip = std::make_shared<engine::AnimationClip>("Sails", 4.0f, engine::WrapMode::Loop);
-    clip->AddEulerKeys("Sails", {{0.0f, {0, 0, 0}}, {4.0f, {360, 0, 0}}});
+    MakeBox(s, "SailB", &sails.transform(), glm::vec3(0.0f), {0.1f, 0.5f, 5.0f}, {0.9f, 0.9f, 0.9f, 1.0f},
+            m.building);
     auto& anim = mill.AddComponent<engine::Animation>();
-    anim.AddClip(clip);
+    anim.AddClip(SailsClip());
     anim.playAutomatically = true;
     mill.AddComponent<SetAnimationSpeed>().animSpeed = 0.5f;
 }
@@ -454,8 +484,9 @@ std::vector<engine::Prefab> ObstacleTemplates(const WorldMaterials& materials) {
     std::vector<engine::Prefab> out;
     const auto& layouts = ObstacleLayouts();
     for (std::size_t i = 0; i < layouts.size(); ++i) {
-        out.emplace_back("Obstacle_" + layouts[i].name, [i, materials](Scene& s) -> GameObject& {
-            return BuildObstacleBlock(s, ObstacleLayouts()[i], i, materials);
+        std::string name = "Obstacle_" + layouts[i].name;
+        out.emplace_back(name, [name, i, materials](Scene& s) -> GameObject& {
+            return BuildObstacleBlock(s, name, ObstacleLayouts()[i], i, materials);
         });
     }
     return out;

@@ -21,6 +21,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/ObjectId.h"
+#include "platform/RecycledMemory.h"
 
 class ObRandom : public engine::Behaviour {
 public:
@@ -33,11 +34,15 @@ public:
     /// ...equal to this shows a power-up.
     static constexpr int kPowerUpHit = 1;
 
+    /// A list of the block's objects, in recycled memory: a block laid mid-run reuses the lists
+    /// of the blocks released before it.
+    using IdList = std::vector<engine::ObjectId, engine::RecycledAllocator<engine::ObjectId>>;
+
     // --- Scene data: descendants of the block, all switched off in the template.
     /// Alternative coin lines; exactly one is shown. Must hold at least one.
-    std::vector<engine::ObjectId> coinLine;
+    IdList coinLine;
     /// Alternative power-up pickups; none or one is shown. May be empty.
-    std::vector<engine::ObjectId> powerUp;
+    IdList powerUp;
     /// The block's line of coins high above the track, shown during flight and plane.
     engine::ObjectId airCoin;
 

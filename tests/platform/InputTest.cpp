@@ -66,6 +66,40 @@ TEST(ScriptedInputPoll, PressAndReleaseLastOneFrameAndTouchesAge) {
     EXPECT_EQ(s.screenWidth, 1080);
 }
 
+// A script fed while it plays (as the bot does): events added after some have played still
+// play at their frames and in order, also when one lands among the pending ones.
+TEST(ScriptedInputPoll, EventsAddedWhilePlayingKeepTheirFramesAndOrder) {
+    ScriptedInput input(1080, 1920);
+    input.AddSwipe(1, {100, 100}, {400, 100}, 3); // press 1, moves 2..4, release 5
+    InputState s;
+    for (std::int64_t f = 1; f <= 3; ++f)
+        input.Poll(s, f);
+    EXPECT_FLOAT_EQ(s.pointerPosition.x, 300.0f);
+    // A press at 7 and, added later, a move at 6 and a move at 7 after the press.
+    input.Add({7, ScriptedInput::Kind::Press, {10, 10}});
+    input.Add({6, ScriptedInput::Kind::Move, {20, 20}});
+    input.Add({7, ScriptedInput::Kind::Move, {30, 30}});
+    input.Poll(s, 4);
+    EXPECT_FLOAT_EQ(s.pointerPosition.x, 400.0f);
+    input.Poll(s, 5);
+    EXPECT_TRUE(s.pointerReleased);
+    input.Poll(s, 6);
+    EXPECT_FALSE(s.pointerHeld); // a move without a press holds nothing
+    input.Poll(s, 7);
+    EXPECT_TRUE(s.pointerPressed);
+    EXPECT_FLOAT_EQ(s.pointerPosition.x, 30.0f); // the press, then the move after it
+    for (int i = 0; i < 200; ++i) {              // a long session of swipes plays every one of them
+        const std::int64_t at = 10 + i * 10;
+        input.AddSwipe(at, {0, 0}, {static_cast<float>(i), 0}, 2);
+        for (std::int64_t f = at; f < at + 10; ++f) {
+            input.Poll(s, f);
+            if (f == at + 2) {
+                ASSERT_FLOAT_EQ(s.pointerPosition.x, static_cast<float>(i)) << "swipe " << i;
+            }
+        }
+    }
+}
+
 TEST(ScriptedInputPoll, KeysAreHeldBetweenDownAndUp) {
     ScriptedInput input;
     ScriptedInput::Event down{1, ScriptedInput::Kind::KeyDown, {}, KeyCode::Escape};

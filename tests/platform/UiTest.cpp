@@ -2,6 +2,7 @@
 // UI widgets: fill clamping, layout against the reference canvas, the screen mapping, draw
 // order, hit-testing of the topmost active button, pointer presses and presses by name.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -191,6 +192,37 @@ TEST_F(UiTest, DrawListIsInTreeOrderAndSkipsInactiveAndDisabled) {
     EXPECT_EQ(items[1].kind, engine::UiDrawItem::Kind::Text);
     EXPECT_EQ(items[1].text->text, "Hi");
     EXPECT_EQ(items[2].kind, engine::UiDrawItem::Kind::Image);
+}
+
+// Canvases draw in ascending order, equal orders in creation order; also past the few canvases
+// a scene usually has.
+TEST_F(UiTest, CanvasesDrawByOrderThenCreation) {
+    for (const std::vector<int>& orders : {std::vector<int>{3, 0, 1, 0, 3, -2, 1}, [] {
+                                               std::vector<int> many;
+                                               for (int i = 0; i < 45; ++i)
+                                                   many.push_back((i * 7) % 5 - 2);
+                                               return many;
+                                           }()}) {
+        LoadScene([&](engine::Scene& s) {
+            for (std::size_t i = 0; i < orders.size(); ++i) {
+                GameObject& c = Canvas(s, "Canvas", orders[i]);
+                GameObject& p = s.CreateObject(std::to_string(i), &c.transform());
+                p.AddComponent<engine::UiRect>();
+                p.AddComponent<engine::UiPanel>();
+            }
+        });
+        std::vector<std::size_t> expected(orders.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = i;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](std::size_t a, std::size_t b) { return orders[a] < orders[b]; });
+        std::vector<engine::UiDrawItem> items;
+        engine::UiSystem::CollectDrawList(*scenes.activeScene(), engine::kUiReferenceSize, items);
+        std::vector<std::size_t> drawn;
+        for (const auto& item : items)
+            drawn.push_back(std::stoul(item.object->name()));
+        EXPECT_EQ(drawn, expected) << orders.size() << " canvases";
+    }
 }
 
 TEST_F(UiTest, HitTestPicksTheTopmostActivePressableButton) {

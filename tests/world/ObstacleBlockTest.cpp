@@ -61,7 +61,7 @@ protected:
         return *scene().Instantiate(tpl, at, kNoRotation).GetComponent<ObRandom>();
     }
     /// Index of the single shown entry, -1 for none, -2 for more than one.
-    int Shown(const std::vector<ObjectId>& ids) {
+    int Shown(const ObRandom::IdList& ids) {
         int shown = -1;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (Obj(ids[i]).activeSelf()) shown = shown == -1 ? static_cast<int>(i) : -2;
