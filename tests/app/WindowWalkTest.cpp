@@ -505,7 +505,14 @@ TEST_F(WindowWalkTest, MenuPanelsRunsPauseRestartMenuReviveGameOverAndQuitInARea
     const nlohmann::json timed = nlohmann::json::parse(ReadFile(timing));
     const nlohmann::json& frames = timed.at("frames");
     EXPECT_GT(frames.at("count").get<double>(), 10.0 * (walked - 2.0)) << frames.dump();
-    EXPECT_LT(frames.at("max_ms").get<double>(), 2000.0) << frames.dump();
+    // No frame froze the window: the longest is a scene load's (about 0.1 s in an optimised
+    // build, 2.3 s under the sanitizers, which slow it some twenty times).
+#ifdef BLOCKRUN_SANITIZED
+    constexpr double kLongestFrameMs = 6000.0;
+#else
+    constexpr double kLongestFrameMs = 2000.0;
+#endif
+    EXPECT_LT(frames.at("max_ms").get<double>(), kLongestFrameMs) << frames.dump();
     for (const char* scene : {"menu", "main"}) {
         SCOPED_TRACE(scene);
         const nlohmann::json& shown = timed.at("scene_frames").at(scene);
