@@ -37,7 +37,7 @@ public:
         bool autoplay = false;                            ///< the autoplay bot plays
     };
 
-    /// Starts the recording: takes the seed of the random source's state now, the clock's
+    /// Starts the recording: takes the start value that gives the random source's present state, the clock's
     /// local time and every saved key of the registry from the current settings store. Call it
     /// after the process state is set and before the first frame.
     void Begin(Setup setup, const engine::SceneManager& scenes);

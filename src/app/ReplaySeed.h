@@ -1,6 +1,6 @@
 #pragma once
-// The seed that puts the random source into a given state: a session that did not begin from a
-// seed of its own (the window's) is recorded by the seed that gives the state it began with.
+// The start value that puts the random source into a given state: a session that was not given a
+// start value of its own (the window's) is recorded by the value that gives the state it began with.
 
 #include <cstdint>
 

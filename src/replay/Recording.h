@@ -1,6 +1,6 @@
 #pragma once
-// A recorded session of the game, everything needed to play it again bit for bit: the seed of
-// the random source, the local time the clock showed, the saved values the session started
+// A recorded session of the game, everything needed to play it again bit for bit: the random
+// source's start value, the local time the clock showed, the saved values the session started
 // from, the length of every frame, the input of every frame that changed it, the button
 // presses by name and the host's calls, and what the session came to (the distance, the coins
 // and a state hash per frame) so that a replay can tell where it first went another way.

@@ -80,7 +80,7 @@ TEST(RecordingTest, ChecksumIsTheStandardCrc32) {
 
 TEST(RecordingTest, RefusesBadFilesWithTheReason) {
     const std::string good = Sample().Encode();
-    // The body starts at byte 24 with the seed (8), the clock (8) and the video mode's length.
+    // The body starts at byte 24 with the random start value (8), the clock (8) and the video mode's length.
     constexpr std::size_t kVideoLength = 24 + 16;
     struct Case {
         const char* why;
