@@ -17,7 +17,6 @@
 #include "platform/DevHostActivity.h"
 #include "platform/RewardedVideoStandIn.h"
 #include "flow/GameControll.h"
-#include "persistence/ProtectedPrefs.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "platform/GameObject.h"
@@ -33,7 +32,6 @@
 #include "platform/UiSystem.h"
 #include "state/Common.h"
 #include "state/ControllerState.h"
-#include "state/GameControllState.h"
 #include "state/RunState.h"
 
 namespace app {
@@ -232,12 +230,7 @@ RunReport HeadlessRun::Report() const {
     r.fps = options_.fps;
     r.autoplay = options_.autoplay;
     r.frames = frames_;
-    r.seconds = engine::Time::time();
-    r.distance = ControllerState::Distance;
-    r.speed = ControllerState::speed;
-    r.coinsRun = GameControllState::coin;
-    r.dead = ControllerState::iDie;
-    sampler_.Fill(r);
+    sampler_.Fill(r, scene());
     r.pickups = pickups_;
     r.restarts = restarts_;
     if (services_ && services_->saved && services_->saved->store()) {
@@ -246,21 +239,9 @@ RunReport HeadlessRun::Report() const {
         engine::SqliteSettingsStore onDisk(services_->saved->dir(),
                                            engine::SqliteSettingsStore::Mode::ReadOnly);
         engine::SettingsStoreScope scope(onDisk);
-        r.lives = ProtectedPrefs::GetInt("Potatos", 0);
-        r.coinsSaved = ProtectedPrefs::GetInt("Coins", 0);
-        r.highScore = ProtectedPrefs::GetFloat("HighScore", 0.0f);
+        FillSavedTotals(r);
     }
     if (services_ && services_->bot) r.swipes = services_->bot->swipes();
-    if (engine::Scene* s = scene()) {
-        r.endScene = s->name();
-        if (const engine::GameObject* player = s->FindWithTag(tags::kPlayer)) {
-            const glm::vec3 p = player->transform().position();
-            r.laneX = p.x;
-            r.y = p.y;
-        }
-        if (const GameControll* gc = s->FindObjectOfType<GameControll>())
-            r.gameOver = gc->GameOverPanel && gc->GameOverPanel->activeInHierarchy();
-    }
     return r;
 }
 

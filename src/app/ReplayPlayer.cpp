@@ -25,8 +25,6 @@
 #include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
 #include "state/Common.h"
-#include "state/ControllerState.h"
-#include "state/GameControllState.h"
 #include "state/RunState.h"
 
 namespace app {
@@ -233,31 +231,14 @@ RunReport ReplayPlayer::Report() const {
     r.seed = rec_.seed;
     r.fps = rec_.fps;
     r.frames = frames_;
-    r.seconds = engine::Time::time();
-    r.distance = ControllerState::Distance;
-    r.speed = ControllerState::speed;
-    r.coinsRun = GameControllState::coin;
-    r.dead = ControllerState::iDie;
     r.stateHashes = sampledHashes_;
     r.pickups = pickups_;
     r.autoplay = rec_.autoplay;
     r.swipes = rec_.swipes;
     r.restarts = restarts_;
-    sampler_.Fill(r);
+    sampler_.Fill(r, scene());
     if (services_) {
-        r.lives = ProtectedPrefs::GetInt("Potatos", 0);
-        r.coinsSaved = ProtectedPrefs::GetInt("Coins", 0);
-        r.highScore = ProtectedPrefs::GetFloat("HighScore", 0.0f);
-    }
-    if (engine::Scene* s = scene()) {
-        r.endScene = s->name();
-        if (const engine::GameObject* player = s->FindWithTag(tags::kPlayer)) {
-            const glm::vec3 p = player->transform().position();
-            r.laneX = p.x;
-            r.y = p.y;
-        }
-        if (const GameControll* gc = s->FindObjectOfType<GameControll>())
-            r.gameOver = gc->GameOverPanel && gc->GameOverPanel->activeInHierarchy();
+        FillSavedTotals(r);
     }
     return r;
 }
