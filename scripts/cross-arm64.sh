@@ -102,7 +102,12 @@ if [ "$step" = all ] || [ "$step" = test ]; then
   #                drew 5 to 7 a second (median frame 120-180 ms), so panels were captured
   #                before they opened and the frame counts fell short.
   # Every other test executable runs, the offscreen render and screen tests included.
-  ctest --preset arm64 --label-exclude '^(long_render|wall_clock)$'
+  # At most one emulated test executable per core: on a 2-core machine the preset's 8 at once
+  # slowed the program's own window start (90 frames in a window, 42 s under qemu alone) past
+  # its test's two-minute limit.
+  jobs=$(nproc)
+  [ "$jobs" -le 8 ] || jobs=8
+  ctest --preset arm64 -j "$jobs" --label-exclude '^(long_render|wall_clock)$'
   took test "$t"
 fi
 
