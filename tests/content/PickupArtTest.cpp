@@ -229,7 +229,8 @@ TEST(PickupArtTest, FarStandInsShowTheDrawingFromFrontAndBack) {
         for (bool front : {true, false}) {
             for (float y = box.min.y + v * 0.5f; y < box.max.y; y += v) {
                 for (float x = box.min.x + v * 0.5f; x < box.max.x; x += v) {
-                    const auto want = SeenAlongZ(*mesh, x, y, front), got = SeenAlongZ(*mesh->farMesh, x, y, front);
+                    const auto want = SeenAlongZ(*mesh, x, y, front),
+                               got = SeenAlongZ(*mesh->farMesh, x, y, front);
                     if (want != got && ++differ <= 3)
                         ADD_FAILURE() << (front ? "front" : "back") << " at (" << x << ", " << y << ")";
                 }
