@@ -852,18 +852,23 @@ BuildFarMesh(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, 
 }
 
 // The stand-in for any other drawing seen from afar (see Mesh::farMesh): the drawing as one
-// slab as thick as the model at its thickest, each colour in as few boxes as it takes, so its
-// outline and its colours seen from the front or the back are the model's. The relief is left
-// out: from where this is drawn a voxel covers less than two pixels, and the relief's steps show
-// only as their top faces, a fraction of a voxel high seen from the run's camera above.
+// slab as thick as its edge stands, each colour in as few boxes as it takes, so its outline and
+// its colours seen from the front or the back are the model's, and its top and sides stand as
+// the model's edge does. The relief inside the edge is left out: its steps stand a voxel or two
+// proud, under a pixel from where this is drawn.
 std::shared_ptr<const engine::Mesh>
 BuildSlab(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, float cx, float cy) {
-    int deepest = 0;
-    for (const auto& row : half)
-        deepest = std::max(deepest, *std::max_element(row.begin(), row.end()));
-    if (deepest == 0) return nullptr;
+    int edgeHalf = 0;
+    for (int r = 0; r < kN; ++r) {
+        for (int c = 0; c < kN; ++c) {
+            if (Filled(d, c, r) &&
+                (!Filled(d, c - 1, r) || !Filled(d, c + 1, r) || !Filled(d, c, r - 1) || !Filled(d, c, r + 1)))
+                edgeHalf = std::max(edgeHalf, half[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+        }
+    }
+    if (edgeHalf == 0) return nullptr;
     const float v = d.across / static_cast<float>(kN);
-    const float depth = static_cast<float>(deepest) * v;
+    const float depth = static_cast<float>(edgeHalf) * v;
     VoxelMesher voxels;
     std::array<std::array<bool, kN>, kN> used{};
     auto same = [&](int c, int r, char colour) {
@@ -962,15 +967,20 @@ std::shared_ptr<const engine::Mesh> BuildMesh(const Drawing& d) {
     auto mesh = std::make_shared<engine::Mesh>(voxels.Build());
     // A stand-in is worth its switch when it takes off half the triangles (the prism) or a
     // fifth (the slab, which keeps every colour's outline).
+    // The slab leaves out the relief, whose steps show from the run's camera above a pickup
+    // near enough to look down on: it stands in only where a voxel covers under one pixel
+    // (its detail given as two voxels, against the two pixels the renderer switches at).
     std::shared_ptr<const engine::Mesh> far = BuildFarMesh(d, half, cx, cy);
+    float detail = v;
     if (far && far->triangleCount() * 2 > mesh->triangleCount()) far = nullptr;
     if (!far) {
         far = BuildSlab(d, half, cx, cy);
+        detail = 2.0f * v;
         if (far && far->triangleCount() * 5 > mesh->triangleCount() * 4) far = nullptr;
     }
     if (far) {
         mesh->farMesh = std::move(far);
-        mesh->farDetail = v;
+        mesh->farDetail = detail;
     }
     return mesh;
 }

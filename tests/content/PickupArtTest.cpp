@@ -224,7 +224,7 @@ TEST(PickupArtTest, FarStandInsShowTheDrawingFromFrontAndBack) {
         const auto mesh = content::PickupMesh(tag);
         if (!mesh->farMesh || tag == "Coin") continue;
         const engine::Aabb box = mesh->bounds();
-        const float v = mesh->farDetail;
+        const float v = mesh->farDetail * 0.5f; // a slab's detail is two voxels
         int differ = 0;
         for (bool front : {true, false}) {
             for (float y = box.min.y + v * 0.5f; y < box.max.y; y += v) {
@@ -243,9 +243,9 @@ TEST(PickupArtTest, FarStandInsShowTheDrawingFromFrontAndBack) {
 }
 
 // A model with a far stand-in gets one worth drawing: valid, a fifth fewer triangles or more
-// (half for the prism of a round, flat drawing), the model's own extents across (the stand-in
-// may stand a voxel prouder), only the model's colours, and the contact shadow of a grounded
-// pickup on both. The coin, the most drawn model, has one.
+// (half for the prism of a round, flat drawing), the model's own extents across (the prism may
+// stand a voxel prouder, a slab stands inside the relief), only the model's colours, and the
+// contact shadow of a grounded pickup on both. The coin, the most drawn model, has one.
 TEST(PickupArtTest, FarStandInsKeepOutlineAndColours) {
     const float px = 0.5f / 16.0f;
     int withStandIn = 0;
@@ -266,10 +266,17 @@ TEST(PickupArtTest, FarStandInsKeepOutlineAndColours) {
             EXPECT_FLOAT_EQ(b.min[axis], a.min[axis]);
             EXPECT_FLOAT_EQ(b.max[axis], a.max[axis]);
         }
-        EXPECT_LE(b.max.z, a.max.z + px);
-        EXPECT_GE(b.max.z, a.max.z);
-        EXPECT_GE(b.min.z, a.min.z - px);
-        EXPECT_LE(b.min.z, a.min.z);
+        if (tag == "Coin") {
+            EXPECT_LE(b.max.z, a.max.z + px);
+            EXPECT_GE(b.max.z, a.max.z);
+            EXPECT_GE(b.min.z, a.min.z - px);
+            EXPECT_LE(b.min.z, a.min.z);
+        } else {
+            // A slab stands as the model's edge does, inside the model's relief.
+            EXPECT_LE(b.max.z, a.max.z);
+            EXPECT_GE(b.min.z, a.min.z);
+            EXPECT_GT(b.max.z, 0.0f);
+        }
         std::set<Colour> full, stand;
         for (const glm::vec4& c : mesh->colors)
             full.insert(Key(c));
