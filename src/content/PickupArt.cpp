@@ -861,8 +861,8 @@ BuildSlab(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, flo
     int edgeHalf = 0;
     for (int r = 0; r < kN; ++r) {
         for (int c = 0; c < kN; ++c) {
-            if (Filled(d, c, r) &&
-                (!Filled(d, c - 1, r) || !Filled(d, c + 1, r) || !Filled(d, c, r - 1) || !Filled(d, c, r + 1)))
+            if (Filled(d, c, r) && (!Filled(d, c - 1, r) || !Filled(d, c + 1, r) || !Filled(d, c, r - 1) ||
+                                    !Filled(d, c, r + 1)))
                 edgeHalf = std::max(edgeHalf, half[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
         }
     }
