@@ -330,11 +330,12 @@ void Renderer::Impl::KeepWithinDrawBudget() {
         // The two runs of matrices, one after the other at the end of the instance buffer.
         WorldDraw& n = draws[nearAt];
         const WorldDraw f = draws[farAt];
+        // Copied by index after one reserve: a range of the vector itself may not be inserted.
         const std::size_t first = instances.size();
-        instances.insert(instances.end(), instances.begin() + static_cast<std::ptrdiff_t>(n.firstInstance),
-                         instances.begin() + static_cast<std::ptrdiff_t>(n.firstInstance + n.instanceCount));
-        instances.insert(instances.end(), instances.begin() + static_cast<std::ptrdiff_t>(f.firstInstance),
-                         instances.begin() + static_cast<std::ptrdiff_t>(f.firstInstance + f.instanceCount));
+        instances.reserve(first + n.instanceCount + f.instanceCount);
+        for (const WorldDraw* run : {static_cast<const WorldDraw*>(&n), &f})
+            for (std::size_t k = run->firstInstance; k < run->firstInstance + run->instanceCount; ++k)
+                instances.push_back(instances[k]);
         n.firstInstance = first;
         n.instanceCount += f.instanceCount;
         draws.erase(draws.begin() + static_cast<std::ptrdiff_t>(farAt));
