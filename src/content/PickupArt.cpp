@@ -851,6 +851,54 @@ BuildFarMesh(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, 
     return std::make_shared<const engine::Mesh>(std::move(mesh));
 }
 
+// The stand-in for any other drawing seen from afar (see Mesh::farMesh): the drawing as one
+// slab as thick as its edge stands, each colour in as few boxes as it takes, so its outline and
+// its colours seen from the front or the back are the model's, and its top and sides stand as
+// the model's edge does. The relief inside the edge is left out: its steps stand a voxel or two
+// proud, under a pixel from where this is drawn.
+std::shared_ptr<const engine::Mesh>
+BuildSlab(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, float cx, float cy) {
+    int edgeHalf = 0;
+    for (int r = 0; r < kN; ++r) {
+        for (int c = 0; c < kN; ++c) {
+            if (Filled(d, c, r) && (!Filled(d, c - 1, r) || !Filled(d, c + 1, r) || !Filled(d, c, r - 1) ||
+                                    !Filled(d, c, r + 1)))
+                edgeHalf = std::max(edgeHalf, half[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+        }
+    }
+    if (edgeHalf == 0) return nullptr;
+    const float v = d.across / static_cast<float>(kN);
+    const float depth = static_cast<float>(edgeHalf) * v;
+    VoxelMesher voxels;
+    std::array<std::array<bool, kN>, kN> used{};
+    auto same = [&](int c, int r, char colour) {
+        return Filled(d, c, r) && !used[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] &&
+               At(d, c, r) == colour;
+    };
+    for (int r = 0; r < kN; ++r) {
+        for (int c = 0; c < kN; ++c) {
+            if (!same(c, r, At(d, c, r))) continue;
+            const char colour = At(d, c, r);
+            int c1 = c;
+            while (c1 + 1 < kN && same(c1 + 1, r, colour))
+                ++c1;
+            int r1 = r;
+            for (bool whole = true; whole && r1 + 1 < kN;) {
+                for (int k = c; k <= c1 && whole; ++k)
+                    whole = same(k, r1 + 1, colour);
+                if (whole) ++r1;
+            }
+            for (int rr = r; rr <= r1; ++rr)
+                for (int cc = c; cc <= c1; ++cc)
+                    used[static_cast<std::size_t>(rr)][static_cast<std::size_t>(cc)] = true;
+            voxels.AddBox({(static_cast<float>(c) - cx) * v, (cy - static_cast<float>(r1 + 1)) * v, -depth},
+                          {(static_cast<float>(c1 + 1) - cx) * v, (cy - static_cast<float>(r)) * v, depth},
+                          ToColour(*Palette(colour)));
+        }
+    }
+    return std::make_shared<const engine::Mesh>(voxels.Build());
+}
+
 std::shared_ptr<const engine::Mesh> BuildMesh(const Drawing& d) {
     // Half-depth per pixel: the chessboard distance to the nearest empty pixel (outside counts
     // as empty), capped, plus one for relief letters.
@@ -917,9 +965,22 @@ std::shared_ptr<const engine::Mesh> BuildMesh(const Drawing& d) {
         }
     }
     auto mesh = std::make_shared<engine::Mesh>(voxels.Build());
-    if (auto far = BuildFarMesh(d, half, cx, cy); far && far->triangleCount() * 2 <= mesh->triangleCount()) {
+    // A stand-in is worth its switch when it takes off half the triangles (the prism) or a
+    // fifth (the slab, which keeps every colour's outline).
+    // The slab leaves out the relief, whose steps show from the run's camera above a pickup
+    // near enough to look down on: it stands in only where a voxel covers under one pixel
+    // (its detail given as two voxels, against the two pixels the renderer switches at).
+    std::shared_ptr<const engine::Mesh> far = BuildFarMesh(d, half, cx, cy);
+    float detail = v;
+    if (far && far->triangleCount() * 2 > mesh->triangleCount()) far = nullptr;
+    if (!far) {
+        far = BuildSlab(d, half, cx, cy);
+        detail = 2.0f * v;
+        if (far && far->triangleCount() * 5 > mesh->triangleCount() * 4) far = nullptr;
+    }
+    if (far) {
         mesh->farMesh = std::move(far);
-        mesh->farDetail = v;
+        mesh->farDetail = detail;
     }
     return mesh;
 }

@@ -15,6 +15,10 @@ namespace render {
 /// Below this many pixels for the mesh's finest part the stand-in is drawn.
 constexpr float kFarDetailPixels = 2.0f;
 
+/// The draw calls a frame keeps to: a mesh seen both near and far takes a draw for each form
+/// only while the frame stays within this many (its UI counted as in the frame before).
+constexpr int kDrawCallBudget = 60;
+
 /// The pixels that one unit at eye depth 1 covers on a target `height` pixels high through the
 /// perspective `projection`, divided by kFarDetailPixels: a part of size s at depth d covers
 /// fewer than kFarDetailPixels pixels when s * FarScale > d.

@@ -45,6 +45,9 @@ struct WorldDraw {
     std::size_t firstInstance = 0;
     std::size_t instanceCount = 0;
     bool merged = false;
+    /// For an instanced draw, the mesh its renderers hold: `geometry` is that mesh's or its far
+    /// stand-in's.
+    const engine::Mesh* mesh = nullptr;
 };
 
 // The instanced draws of one mesh and material, in first-seen order.
@@ -52,6 +55,7 @@ struct InstanceGroup {
     std::shared_ptr<const engine::Mesh> mesh;
     const engine::Material* material = nullptr;
     std::vector<glm::mat4> models;
+    const engine::Mesh* held = nullptr; // the renderers' mesh, whose stand-in `mesh` may be
 };
 
 } // namespace
@@ -63,6 +67,7 @@ struct Renderer::Impl final : UiTextureSource {
     ~Impl() override;
 
     void DrawWorld(const engine::Scene& scene, const engine::Camera& camera, int width, int height);
+    void KeepWithinDrawBudget();
     void DrawUi(const engine::Scene& scene, int width, int height);
 
     // The UI's textures: images through the GPU cache, texts through the text cache.
@@ -89,6 +94,7 @@ struct Renderer::Impl final : UiTextureSource {
     StaticBatcher batcher;
     std::int64_t frame = 0;
     bool culling = true;
+    int lastUiDrawCalls = 0; // the UI's draws of the frame before, to leave room for this one's
     RenderStats stats;
     std::unordered_set<std::string> unknownShaders;
     std::unordered_set<const engine::Mesh*> invalidMeshes; // reported once each
@@ -130,9 +136,9 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     draws.clear();
 
     auto addInstance = [&](const std::shared_ptr<const engine::Mesh>& mesh, const engine::Material* material,
-                           const glm::mat4& model) {
+                           const glm::mat4& model, const engine::Mesh* held) {
         auto [it, inserted] = groupIndex.try_emplace({mesh.get(), material}, groups.size());
-        if (inserted) groups.push_back({mesh, material, {}});
+        if (inserted) groups.push_back({mesh, material, {}, held});
         groups[it->second].models.push_back(model);
     };
 
@@ -155,7 +161,8 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
         }
         if (dynamic || top == &object.transform()) {
             const glm::mat4 model = object.transform().localToWorld();
-            addInstance(MeshForDistance(r->mesh, view * model, farScale), r->material(), model);
+            addInstance(MeshForDistance(r->mesh, view * model, farScale), r->material(), model,
+                        r->mesh.get());
             continue;
         }
         const engine::ObjectId id = top->gameObject().id();
@@ -172,10 +179,12 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
                 continue;
             }
         }
-        for (const BatchMember& m : members) addInstance(m.mesh, key.material, rootMatrix * m.relative);
+        for (const BatchMember& m : members)
+            addInstance(m.mesh, key.material, rootMatrix * m.relative, m.mesh.get());
     }
     for (const InstanceGroup& g : groups) {
-        draws.push_back({cache.MeshGeometry(g.mesh), g.material, instances.size(), g.models.size()});
+        draws.push_back(
+            {cache.MeshGeometry(g.mesh), g.material, instances.size(), g.models.size(), false, g.held});
         instances.insert(instances.end(), g.models.begin(), g.models.end());
     }
     batcher.DropUnused(frame);
@@ -210,6 +219,7 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     draws.resize(kept);
     instances.resize(keptInstances);
     if (draws.empty()) return;
+    KeepWithinDrawBudget();
     // Translucent draws go last, over everything they can show through to.
     std::stable_partition(draws.begin(), draws.end(), [](const WorldDraw& d) { return !ParamsOf(*d.material).blend; });
 
@@ -283,6 +293,53 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     if (blending) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+    }
+}
+
+void Renderer::Impl::KeepWithinDrawBudget() {
+    // A mesh drawn both near and as its far stand-in takes two draws. While the frame would go
+    // over its budget, the pair that saves the fewest triangles draws as one: every instance
+    // with the full mesh.
+    const auto budget = static_cast<std::size_t>(std::max(0, kDrawCallBudget - lastUiDrawCalls));
+    while (draws.size() > budget) {
+        std::size_t nearAt = draws.size(), farAt = draws.size();
+        std::int64_t fewest = 0;
+        for (std::size_t j = 0; j < draws.size(); ++j) {
+            const WorldDraw& f = draws[j];
+            if (f.merged || !f.mesh || f.mesh->farMesh == nullptr) continue;
+            for (std::size_t i = 0; i < draws.size(); ++i) {
+                const WorldDraw& n = draws[i];
+                if (i == j || n.merged || n.mesh != f.mesh || n.material != f.material ||
+                    n.geometry == f.geometry)
+                    continue;
+                // The near draw is the one with more triangles each.
+                const bool fIsFar = f.geometry->indexCount < n.geometry->indexCount;
+                if (!fIsFar) continue;
+                const std::int64_t saved = static_cast<std::int64_t>(f.instanceCount) *
+                                           (static_cast<std::int64_t>(n.geometry->indexCount) -
+                                            static_cast<std::int64_t>(f.geometry->indexCount)) /
+                                           3;
+                if (nearAt == draws.size() || saved < fewest) {
+                    nearAt = i;
+                    farAt = j;
+                    fewest = saved;
+                }
+            }
+        }
+        if (nearAt == draws.size()) return;
+        // The two runs of matrices, one after the other at the end of the instance buffer.
+        WorldDraw& n = draws[nearAt];
+        const WorldDraw f = draws[farAt];
+        // Copied by index after one reserve: a range of the vector itself may not be inserted.
+        const std::size_t first = instances.size();
+        instances.reserve(first + n.instanceCount + f.instanceCount);
+        for (const WorldDraw* run : {static_cast<const WorldDraw*>(&n), &f})
+            for (std::size_t k = run->firstInstance; k < run->firstInstance + run->instanceCount; ++k)
+                instances.push_back(instances[k]);
+        n.firstInstance = first;
+        n.instanceCount += f.instanceCount;
+        draws.erase(draws.begin() + static_cast<std::ptrdiff_t>(farAt));
+        ++stats.standInsJoined;
     }
 }
 
@@ -377,6 +434,7 @@ void Renderer::Render(const engine::Scene& scene, const RenderTarget& target) {
         s.DrawWorld(scene, *camera, target.width, target.height);
     }
     s.DrawUi(scene, target.width, target.height);
+    s.lastUiDrawCalls = s.stats.uiDrawCalls;
     s.text.EndFrame();
     if (s.frame % 120 == 0) s.cache.Sweep();
     ++s.frame;

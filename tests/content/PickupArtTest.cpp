@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -185,11 +186,66 @@ TEST(PickupArtTest, EveryPictureSlotOfThePickupHandlerIsFilled) {
     EXPECT_EQ(content::PictureForSlot("MagnetIco"), nullptr);
 }
 
+// The colour of the nearest triangle facing a ray along z through (x, y), from the front
+// (towards +z, as the run's camera looks at a pickup) or from the back; none if it misses.
+std::optional<Colour> SeenAlongZ(const engine::Mesh& m, float x, float y, bool fromFront) {
+    const float dir = fromFront ? 1.0f : -1.0f;
+    std::optional<Colour> best;
+    float bestZ = 0.0f;
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        if (m.normals[m.indices[t]].z * dir >= 0.0f) continue;
+        const glm::vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                        c = m.positions[m.indices[t + 2]];
+        auto edge = [&](const glm::vec3& p, const glm::vec3& q) {
+            return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+        };
+        const float e0 = edge(a, b), e1 = edge(b, c), e2 = edge(c, a);
+        const bool in = (e0 >= 0.0f && e1 >= 0.0f && e2 >= 0.0f) || (e0 <= 0.0f && e1 <= 0.0f && e2 <= 0.0f);
+        if (!in) continue;
+        const float z = a.z; // faces along z lie flat
+        if (!best || z * dir < bestZ * dir) {
+            best = Key(m.colors[m.indices[t]]);
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
-// A model with a far stand-in gets one worth drawing: valid, at most half the triangles, the
-// model's own extents across (the stand-in may stand a voxel prouder), only the model's colours,
-// and the contact shadow of a grounded pickup on both. The coin, the most drawn model, has one.
+// Seen from the front or the back, as the run's camera sees pickups, a slab stand-in shows every
+// pixel of the drawing in the model's colour: rays through the centre of each voxel column meet
+// the same colour on both, or miss both. (The coin's prism lays its edge and inner disc as
+// convex hulls, which round off the corners of the pixel steps.)
+TEST(PickupArtTest, FarStandInsShowTheDrawingFromFrontAndBack) {
+    int slabs = 0;
+    for (std::string_view tag : content::KnownPickupTags()) {
+        SCOPED_TRACE(std::string(tag));
+        const auto mesh = content::PickupMesh(tag);
+        if (!mesh->farMesh || tag == "Coin") continue;
+        const engine::Aabb box = mesh->bounds();
+        const float v = mesh->farDetail * 0.5f; // a slab's detail is two voxels
+        int differ = 0;
+        for (bool front : {true, false}) {
+            for (float y = box.min.y + v * 0.5f; y < box.max.y; y += v) {
+                for (float x = box.min.x + v * 0.5f; x < box.max.x; x += v) {
+                    const auto want = SeenAlongZ(*mesh, x, y, front),
+                               got = SeenAlongZ(*mesh->farMesh, x, y, front);
+                    if (want != got && ++differ <= 3)
+                        ADD_FAILURE() << (front ? "front" : "back") << " at (" << x << ", " << y << ")";
+                }
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        ++slabs;
+    }
+    EXPECT_GE(slabs, 10) << "the pickups beside the coin have stand-ins";
+}
+
+// A model with a far stand-in gets one worth drawing: valid, a fifth fewer triangles or more
+// (half for the prism of a round, flat drawing), the model's own extents across (the prism may
+// stand a voxel prouder, a slab stands inside the relief), only the model's colours, and the
+// contact shadow of a grounded pickup on both. The coin, the most drawn model, has one.
 TEST(PickupArtTest, FarStandInsKeepOutlineAndColours) {
     const float px = 0.5f / 16.0f;
     int withStandIn = 0;
@@ -201,16 +257,26 @@ TEST(PickupArtTest, FarStandInsKeepOutlineAndColours) {
         const engine::Mesh& far = *mesh->farMesh;
         ASSERT_TRUE(far.IsValid());
         EXPECT_GT(mesh->farDetail, 0.0f);
-        EXPECT_LE(far.triangleCount() * 2, mesh->triangleCount());
+        EXPECT_LE(far.triangleCount() * 5, mesh->triangleCount() * 4);
+        if (tag == "Coin") {
+            EXPECT_LE(far.triangleCount() * 2, mesh->triangleCount());
+        }
         const engine::Aabb a = mesh->bounds(), b = far.bounds();
         for (int axis = 0; axis < 2; ++axis) {
             EXPECT_FLOAT_EQ(b.min[axis], a.min[axis]);
             EXPECT_FLOAT_EQ(b.max[axis], a.max[axis]);
         }
-        EXPECT_LE(b.max.z, a.max.z + px);
-        EXPECT_GE(b.max.z, a.max.z);
-        EXPECT_GE(b.min.z, a.min.z - px);
-        EXPECT_LE(b.min.z, a.min.z);
+        if (tag == "Coin") {
+            EXPECT_LE(b.max.z, a.max.z + px);
+            EXPECT_GE(b.max.z, a.max.z);
+            EXPECT_GE(b.min.z, a.min.z - px);
+            EXPECT_LE(b.min.z, a.min.z);
+        } else {
+            // A slab stands as the model's edge does, inside the model's relief.
+            EXPECT_LE(b.max.z, a.max.z);
+            EXPECT_GE(b.min.z, a.min.z);
+            EXPECT_GT(b.max.z, 0.0f);
+        }
         std::set<Colour> full, stand;
         for (const glm::vec4& c : mesh->colors)
             full.insert(Key(c));

@@ -13,6 +13,7 @@
 #include "platform/UiImage.h"
 #include "platform/UiPanel.h"
 #include "platform/UiRect.h"
+#include "render/DetailLevel.h"
 #include "render/RenderFixture.h"
 
 namespace {
@@ -157,6 +158,55 @@ TEST_F(BatchingTest, PixelArtIsSampledNearestAndRadialFillsCutTheirSector) {
     EXPECT_EQ(Pixel(static_cast<int>(c.x + q), static_cast<int>(c.y - q)), blue);
     EXPECT_EQ(Pixel(static_cast<int>(c.x - q), static_cast<int>(c.y - q)), blue);
     EXPECT_EQ(Pixel(static_cast<int>(c.x - q), static_cast<int>(c.y + q)), kSky);
+}
+
+} // namespace
+
+namespace {
+
+// Meshes seen both near and far take a draw for each form while the frame has room, and two
+// draws become one (the full mesh for every instance) where it would go over its budget,
+// those that save the fewest triangles first.
+TEST_F(BatchingTest, NearAndFarFormsShareADrawWhenTheBudgetIsShort) {
+    auto run = [&](int kinds) {
+        Scene& s = LoadScene([&](Scene& sc) {
+            AddCamera(sc);
+            auto unlit = std::make_shared<engine::Material>("Unlit", "Plain");
+            for (int k = 0; k < kinds; ++k) {
+                // Kind k: k + 1 boxes (12 triangles each), and from afar one square (2).
+                auto mesh = std::make_shared<engine::Mesh>();
+                for (int b = 0; b <= k; ++b)
+                    mesh->AddBox(glm::vec3(-0.2f), glm::vec3(0.2f), {1, 0, 0, 1});
+                auto far = std::make_shared<engine::Mesh>();
+                far->AddBoxFace(engine::BoxFace::NegZ, glm::vec3(-0.2f), glm::vec3(0.2f), {1, 0, 0, 1}, {});
+                mesh->farMesh = far;
+                mesh->farDetail = 0.1f; // the stand-in from about 8.7 units
+                for (const glm::vec3 at : {glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(1.5f, 0.0f, 16.0f)}) {
+                    GameObject& o = sc.CreateObject("Item");
+                    o.transform().SetLocalPosition(at);
+                    auto& r = o.AddComponent<engine::MeshRenderer>();
+                    r.mesh = mesh;
+                    r.materials.push_back(unlit);
+                }
+            }
+        });
+        Render(s);
+        return capture.stats();
+    };
+
+    const render::RenderStats few = run(5);
+    EXPECT_EQ(few.worldDrawCalls, 10);
+    EXPECT_EQ(few.standInsJoined, 0);
+    EXPECT_EQ(few.triangles, 12 * (1 + 2 + 3 + 4 + 5) + 5 * 2) << "the far ones as stand-ins";
+
+    const render::RenderStats many = run(40);
+    EXPECT_EQ(many.worldDrawCalls, render::kDrawCallBudget);
+    EXPECT_EQ(many.standInsJoined, 80 - render::kDrawCallBudget);
+    std::int64_t want = 0;
+    for (int k = 0; k < 40; ++k)
+        want += k < 20 ? 2 * 12 * (k + 1) : 12 * (k + 1) + 2; // the 20 smallest kinds joined
+    EXPECT_EQ(many.triangles, want);
+    EXPECT_TRUE(Near(At({1.5f, 0, 16}), glm::ivec3(255, 0, 0), 8)) << "a joined far instance still shows";
 }
 
 } // namespace
