@@ -72,6 +72,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.transform().colliders_.push_back(&c);
     c.stale_ = false;
     MarkStale(c);
+    ++changes_;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -86,9 +87,11 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.stale_ = false;
     c.world_ = nullptr;
     holes_ = true;
+    ++changes_;
 }
 
 void PhysicsWorld::MarkStale(Collider& c) {
+    ++changes_;
     if (c.stale_) return;
     c.stale_ = true;
     stale_.push_back(&c);
@@ -186,16 +189,14 @@ void PhysicsWorld::Refresh() const {
     }
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit& hit, const GameObject* ignore) const {
+bool PhysicsWorld::RaySpan(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& dir,
+                           glm::vec3& lo, glm::vec3& hi) {
     const float len2 = glm::dot(direction, direction);
     if (!(len2 > 0.0f) || !(maxDistance >= 0.0f) || !std::isfinite(len2)) return false;
-    const glm::vec3 dir = direction / std::sqrt(len2);
-    Refresh();
-
+    dir = direction / std::sqrt(len2);
     // The box around the ray's segment; an unbounded ray culls nothing.
-    glm::vec3 lo(-std::numeric_limits<float>::infinity());
-    glm::vec3 hi(std::numeric_limits<float>::infinity());
+    lo = glm::vec3(-std::numeric_limits<float>::infinity());
+    hi = glm::vec3(std::numeric_limits<float>::infinity());
     if (std::isfinite(maxDistance) && std::isfinite(origin.x) && std::isfinite(origin.y) &&
         std::isfinite(origin.z)) {
         const glm::vec3 end = origin + dir * maxDistance;
@@ -205,41 +206,120 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             hi[k] = std::max(origin[k], end[k]) + margin;
         }
     }
+    return true;
+}
+
+namespace {
+
+/// The nearest solid hit of a ray so far, over broad-phase entries or gathered candidates.
+struct NearestHit {
     float best = std::numeric_limits<float>::infinity();
     Collider* found = nullptr;
-    std::uint32_t foundSerial = 0;
-    glm::vec3 foundNormal(0.0f);
+    std::uint32_t serial = 0;
+    glm::vec3 normal{0.0f};
+
+    /// Tests one collider whose bounds the caller found near the ray's span [lo, hi].
+    template <typename E>
+    void Consider(const E& e, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const glm::vec3& lo,
+                  const glm::vec3& hi, const GameObject* ignore) {
+        if (e.bounds.max.z < lo.z || e.bounds.min.x > hi.x || e.bounds.max.x < lo.x || e.bounds.min.y > hi.y ||
+            e.bounds.max.y < lo.y)
+            return;
+        Collider* c = e.collider;
+        if (c->isTrigger || !c->isActiveAndEnabled()) return;
+        // Shapes other than plain boxes cost more to test than the ignore check (the capsule of
+        // the very character a ray looks past); the answer is the same either way.
+        if (!e.plainBox && Ignored(*c, ignore)) return;
+        float d;
+        glm::vec3 nrm;
+        // A plain box's own test is the box test on its bounds, which the entry holds already.
+        if (e.plainBox ? !RayBox(origin, dir, maxDistance, e.bounds, d, nrm)
+                       : !c->IntersectRay(origin, dir, maxDistance, d, nrm))
+            return;
+        // The nearest hit; equal distances go to the earlier registration.
+        if ((d < best || (d == best && found && e.serial < serial)) && (!e.plainBox || !Ignored(*c, ignore))) {
+            best = d;
+            found = c;
+            serial = e.serial;
+            normal = nrm;
+        }
+    }
+
+    bool Fill(const glm::vec3& origin, const glm::vec3& dir, RaycastHit& hit) const {
+        if (!found) return false;
+        hit.collider = found;
+        hit.distance = best;
+        hit.point = origin + dir * best;
+        hit.normal = normal;
+        return true;
+    }
+};
+
+bool Inside(const glm::vec3& lo, const glm::vec3& hi, const Aabb& region) {
+    return lo.x >= region.min.x && lo.y >= region.min.y && lo.z >= region.min.z && hi.x <= region.max.x &&
+           hi.y <= region.max.y && hi.z <= region.max.z;
+}
+
+} // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, const GameObject* ignore) const {
+    glm::vec3 dir, lo, hi;
+    if (!RaySpan(origin, direction, maxDistance, dir, lo, hi)) return false;
+    Refresh();
+    NearestHit nearest;
     for (const Band& band : bands_) {
         const std::size_t first = std::isfinite(lo.z) ? band.FirstReaching(lo.z) : 0;
         for (std::size_t i = first, n = band.entries.size(); i < n; ++i) {
             const Entry& e = band.entries[i];
             if (e.bounds.min.z > hi.z) break;
-            if (e.bounds.max.z < lo.z || e.bounds.min.x > hi.x || e.bounds.max.x < lo.x || e.bounds.min.y > hi.y ||
-                e.bounds.max.y < lo.y)
-                continue;
-            Collider* c = e.collider;
-            if (c->isTrigger || !c->isActiveAndEnabled()) continue;
-            float d;
-            glm::vec3 nrm;
-            // A plain box's own test is the box test on its bounds, which the entry holds already.
-            if (e.plainBox ? !RayBox(origin, dir, maxDistance, e.bounds, d, nrm)
-                           : !c->IntersectRay(origin, dir, maxDistance, d, nrm))
-                continue;
-            // The nearest hit; equal distances go to the earlier registration.
-            if ((d < best || (d == best && found && e.serial < foundSerial)) && !Ignored(*c, ignore)) {
-                best = d;
-                found = c;
-                foundSerial = e.serial;
-                foundNormal = nrm;
-            }
+            nearest.Consider(e, origin, dir, maxDistance, lo, hi, ignore);
         }
     }
-    if (!found) return false;
-    hit.collider = found;
-    hit.distance = best;
-    hit.point = origin + dir * best;
-    hit.normal = foundNormal;
-    return true;
+    return nearest.Fill(origin, dir, hit);
+}
+
+void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
+    Refresh();
+    out.bounds_ = region;
+    out.world_ = this;
+    out.version_ = changes_;
+    out.candidates_.clear();
+    // Both bands merged in sweep order, so that a cast can stop at the first entry past its span.
+    const std::vector<Entry>& shortOnes = bands_[kShort].entries;
+    const std::vector<Entry>& longOnes = bands_[kLong].entries;
+    std::size_t s = bands_[kShort].FirstReaching(region.min.z), l = bands_[kLong].FirstReaching(region.min.z);
+    while (s < shortOnes.size() || l < longOnes.size()) {
+        const bool takeShort = l == longOnes.size() ||
+                               (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
+                                                               longOnes[l].bounds, longOnes[l].serial));
+        const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
+        if (e.bounds.min.z > region.max.z) {
+            // Everything further on in this band starts later still.
+            if (takeShort)
+                s = shortOnes.size();
+            else
+                l = longOnes.size();
+            continue;
+        }
+        if (!TouchesInclusive(e.bounds, region)) continue;
+        out.candidates_.push_back(RayRegion::Candidate{e.bounds, e.collider, e.serial, e.plainBox});
+    }
+}
+
+bool PhysicsWorld::Raycast(const RayRegion& region, const glm::vec3& origin, const glm::vec3& direction,
+                           float maxDistance, RaycastHit& hit, const GameObject* ignore) const {
+    glm::vec3 dir, lo, hi;
+    if (!RaySpan(origin, direction, maxDistance, dir, lo, hi)) return false;
+    // Anything that may have changed the answer sends the ray through the whole world.
+    if (region.world_ != this || region.version_ != changes_ || !stale_.empty() || !Inside(lo, hi, region.bounds_))
+        return Raycast(origin, direction, maxDistance, hit, ignore);
+    NearestHit nearest;
+    for (const RayRegion::Candidate& e : region.candidates_) {
+        if (e.bounds.min.z > hi.z) break;
+        nearest.Consider(e, origin, dir, maxDistance, lo, hi, ignore);
+    }
+    return nearest.Fill(origin, dir, hit);
 }
 
 void PhysicsWorld::GatherSolidBoxes(const Aabb& region, const GameObject* ignore,
