@@ -48,7 +48,7 @@ public:
     /// The region gathered for.
     const Aabb& bounds() const { return bounds_; }
     /// Colliders gathered.
-    std::size_t size() const { return candidates_.size(); }
+    std::size_t size() const { return short_.size() + long_.size(); }
 
 private:
     friend class PhysicsWorld;
@@ -59,7 +59,11 @@ private:
         bool plainBox = false;
     };
     Aabb bounds_;
-    std::vector<Candidate> candidates_; // by bounds.min.z, then registration
+    // By bounds.min.z, then registration; as in the world, colliders long along z apart, so
+    // that a cast can skip the short ones that end before its span.
+    std::vector<Candidate> short_;
+    std::vector<Candidate> long_;
+    float shortExtentZ_ = 0.0f; // no short candidate is longer along z than this
     const PhysicsWorld* world_ = nullptr;
     std::uint64_t version_ = 0; // the world's change count when gathered
 };
