@@ -218,13 +218,16 @@ struct NearestHit {
     std::uint32_t serial = 0;
     glm::vec3 normal{0.0f};
 
-    /// Tests one collider whose bounds the caller found near the ray's span [lo, hi].
+    /// Whether bounds the caller found near the ray's span [lo, hi] (by z from below and the
+    /// search order) can be left out without a test.
+    static bool Culled(const Aabb& b, const glm::vec3& lo, const glm::vec3& hi) {
+        return b.max.z < lo.z || b.min.x > hi.x || b.max.x < lo.x || b.min.y > hi.y || b.max.y < lo.y;
+    }
+
+    /// Tests one collider that Culled kept.
     template <typename E>
-    void Consider(const E& e, const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const glm::vec3& lo,
-                  const glm::vec3& hi, const GameObject* ignore) {
-        if (e.bounds.max.z < lo.z || e.bounds.min.x > hi.x || e.bounds.max.x < lo.x || e.bounds.min.y > hi.y ||
-            e.bounds.max.y < lo.y)
-            return;
+    void Consider(const E& e, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                  const GameObject* ignore) {
         Collider* c = e.collider;
         if (c->isTrigger || !c->isActiveAndEnabled()) return;
         // Shapes other than plain boxes cost more to test than the ignore check (the capsule of
@@ -273,7 +276,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         for (std::size_t i = first, n = band.entries.size(); i < n; ++i) {
             const Entry& e = band.entries[i];
             if (e.bounds.min.z > hi.z) break;
-            nearest.Consider(e, origin, dir, maxDistance, lo, hi, ignore);
+            if (!NearestHit::Culled(e.bounds, lo, hi)) nearest.Consider(e, origin, dir, maxDistance, ignore);
         }
     }
     return nearest.Fill(origin, dir, hit);
@@ -284,19 +287,26 @@ void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
     out.bounds_ = region;
     out.world_ = this;
     out.version_ = changes_;
-    out.short_.clear();
-    out.long_.clear();
-    out.shortExtentZ_ = 0.0f;
-    for (int b = 0; b < 2; ++b) {
-        const Band& band = bands_[b];
-        std::vector<RayRegion::Candidate>& list = b == kShort ? out.short_ : out.long_;
-        for (std::size_t i = band.FirstReaching(region.min.z), n = band.entries.size(); i < n; ++i) {
-            const Entry& e = band.entries[i];
-            if (e.bounds.min.z > region.max.z) break;
-            if (!TouchesInclusive(e.bounds, region)) continue;
-            list.push_back(RayRegion::Candidate{e.bounds, e.collider, e.serial, e.plainBox});
-            if (b == kShort) out.shortExtentZ_ = std::max(out.shortExtentZ_, e.bounds.max.z - e.bounds.min.z);
+    out.candidates_.clear();
+    // Both bands merged in sweep order, so that a cast can stop at the first entry past its span.
+    const std::vector<Entry>& shortOnes = bands_[kShort].entries;
+    const std::vector<Entry>& longOnes = bands_[kLong].entries;
+    std::size_t s = bands_[kShort].FirstReaching(region.min.z), l = bands_[kLong].FirstReaching(region.min.z);
+    while (s < shortOnes.size() || l < longOnes.size()) {
+        const bool takeShort = l == longOnes.size() ||
+                               (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
+                                                               longOnes[l].bounds, longOnes[l].serial));
+        const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
+        if (e.bounds.min.z > region.max.z) {
+            // Everything further on in this band starts later still.
+            if (takeShort)
+                s = shortOnes.size();
+            else
+                l = longOnes.size();
+            continue;
         }
+        if (!TouchesInclusive(e.bounds, region)) continue;
+        out.candidates_.push_back(RayRegion::Candidate{e.bounds, e.collider, e.serial, e.plainBox});
     }
 }
 
@@ -308,15 +318,9 @@ bool PhysicsWorld::Raycast(const RayRegion& region, const glm::vec3& origin, con
     if (region.world_ != this || region.version_ != changes_ || !stale_.empty() || !Inside(lo, hi, region.bounds_))
         return Raycast(origin, direction, maxDistance, hit, ignore);
     NearestHit nearest;
-    // The short ones that start this far before the span end before it (as Band::FirstReaching).
-    const float from = lo.z - region.shortExtentZ_ - CullMargin(lo.z, region.shortExtentZ_);
-    const auto first = std::partition_point(region.short_.begin(), region.short_.end(),
-                                            [from](const RayRegion::Candidate& e) { return e.bounds.min.z < from; });
-    for (auto it = first; it != region.short_.end() && !(it->bounds.min.z > hi.z); ++it)
-        nearest.Consider(*it, origin, dir, maxDistance, lo, hi, ignore);
-    for (const RayRegion::Candidate& e : region.long_) {
+    for (const RayRegion::Candidate& e : region.candidates_) {
         if (e.bounds.min.z > hi.z) break;
-        nearest.Consider(e, origin, dir, maxDistance, lo, hi, ignore);
+        if (!NearestHit::Culled(e.bounds, lo, hi)) nearest.Consider(e, origin, dir, maxDistance, ignore);
     }
     return nearest.Fill(origin, dir, hit);
 }

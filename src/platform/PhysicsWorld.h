@@ -48,7 +48,7 @@ public:
     /// The region gathered for.
     const Aabb& bounds() const { return bounds_; }
     /// Colliders gathered.
-    std::size_t size() const { return short_.size() + long_.size(); }
+    std::size_t size() const { return candidates_.size(); }
 
 private:
     friend class PhysicsWorld;
@@ -59,11 +59,10 @@ private:
         bool plainBox = false;
     };
     Aabb bounds_;
-    // By bounds.min.z, then registration; as in the world, colliders long along z apart, so
-    // that a cast can skip the short ones that end before its span.
-    std::vector<Candidate> short_;
-    std::vector<Candidate> long_;
-    float shortExtentZ_ = 0.0f; // no short candidate is longer along z than this
+    // By bounds.min.z, then registration: a cast stops at the first one past its span. (A
+    // lane holds a few dozen: skipping the start by a search as the world's bands do costs
+    // more than it saves.)
+    std::vector<Candidate> candidates_;
     const PhysicsWorld* world_ = nullptr;
     std::uint64_t version_ = 0; // the world's change count when gathered
 };
