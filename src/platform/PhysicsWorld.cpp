@@ -1,6 +1,7 @@
 #include "platform/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
@@ -433,17 +434,19 @@ void PhysicsWorld::DeliverContacts() {
     delivering_ = false;
 }
 
+void PhysicsWorld::CoverMask(Collider& c, std::size_t upTo) {
+    const auto& components = c.gameObject().components();
+    upTo = std::min({upTo, components.size(), kMasked});
+    for (std::size_t i = c.maskedCount_; i < upTo; ++i) {
+        if (dynamic_cast<Behaviour*>(components[i].get())) c.behaviourMask_ |= std::uint64_t{1} << i;
+    }
+    c.maskedCount_ = std::max(c.maskedCount_, upTo);
+}
+
 Behaviour* PhysicsWorld::BehaviourAt(Collider& c, std::size_t index) {
-    constexpr std::size_t kMasked = 64;
     const auto& components = c.gameObject().components();
     if (index >= kMasked) return dynamic_cast<Behaviour*>(components[index].get());
-    if (index >= c.maskedCount_) {
-        const std::size_t upTo = std::min(components.size(), kMasked);
-        for (std::size_t i = c.maskedCount_; i < upTo; ++i) {
-            if (dynamic_cast<Behaviour*>(components[i].get())) c.behaviourMask_ |= std::uint64_t{1} << i;
-        }
-        c.maskedCount_ = upTo;
-    }
+    if (index >= c.maskedCount_) CoverMask(c, kMasked);
     // The mask says it is one: the cheap cast is exact.
     return (c.behaviourMask_ >> index) & 1u ? static_cast<Behaviour*>(components[index].get()) : nullptr;
 }
@@ -465,17 +468,32 @@ void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bo
     if (!live()) return;
     Collider& hearing = *colliders_[slotToHear];
     Collider& other = *colliders_[slotOther];
-    // By index: an entry may add components to the object.
+    // The components present now, in their order (an entry may add components to the object):
+    // the first ones through the mask of which are behaviours, so that the many components
+    // that are not (renderers, colliders, animations) cost nothing.
     const std::size_t count = hearing.gameObject().components().size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = BehaviourAt(hearing, i);
-        if (!b || !b->startCalled() || !b->isActiveAndEnabled()) continue;
+    const std::size_t masked = std::min(count, kMasked);
+    CoverMask(hearing, masked);
+    std::uint64_t bits =
+        hearing.behaviourMask_ & (masked == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << masked) - 1);
+    auto hear = [&](Behaviour* b) {
+        if (!b->startCalled() || !b->isActiveAndEnabled()) return true;
         if (began) {
             b->OnTriggerEnter(other);
         } else {
             b->OnTriggerStay(other);
         }
-        if (!live()) return;
+        return live();
+    };
+    while (bits != 0) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        // Re-read: an entry that added components may have moved the list.
+        if (!hear(static_cast<Behaviour*>(hearing.gameObject().components()[i].get()))) return;
+    }
+    for (std::size_t i = kMasked; i < count; ++i) {
+        Behaviour* b = dynamic_cast<Behaviour*>(hearing.gameObject().components()[i].get());
+        if (b && !hear(b)) return;
     }
 }
 

@@ -181,6 +181,10 @@ private:
     /// Bounds longer than this along z go to the long band.
     static constexpr float kLongExtent = 4.0f;
     void Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bool began);
+    /// Components at the front of an object whose kind a collider keeps as a mask.
+    static constexpr std::size_t kMasked = 64;
+    /// Brings `c`'s mask of which components are behaviours up to its first `upTo` components.
+    static void CoverMask(Collider& c, std::size_t upTo);
     /// The behaviour at component `index` of `c`'s object, or null; counts the object's
     /// components first when some are new.
     static Behaviour* BehaviourAt(Collider& c, std::size_t index);
