@@ -311,10 +311,10 @@ float AutoplayBot::RollLeft(float dt) const {
 }
 
 void AutoplayBot::HandleRevive(engine::Scene& scene) {
-    std::vector<engine::UiDrawItem> items;
-    engine::UiSystem::CollectDrawList(scene, engine::kUiReferenceSize, items);
+    uiItems_.clear(); // the walk appends
+    engine::UiSystem::CollectDrawList(scene, engine::kUiReferenceSize, uiItems_);
     bool shown = false;
-    for (const engine::UiDrawItem& item : items) {
+    for (const engine::UiDrawItem& item : uiItems_) {
         const engine::UiButton* b = item.object ? item.object->GetComponent<engine::UiButton>() : nullptr;
         if (b && b->operation == "SaveLife" && b->pressable()) {
             shown = true;

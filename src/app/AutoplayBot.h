@@ -9,10 +9,12 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/PhysicsWorld.h"
+#include "platform/UiSystem.h"
 
 namespace engine {
 class GameObject;
@@ -99,6 +101,8 @@ private:
     // The colliders around the lane being scanned: every ray of one lane's look goes through
     // them instead of through the whole world (kept between frames for its room).
     mutable engine::RayRegion lane_;
+    // The UI's draw list while the revive offer is looked for (kept for its room).
+    std::vector<engine::UiDrawItem> uiItems_;
 };
 
 } // namespace app
