@@ -108,7 +108,12 @@ void PhysicsWorld::Compact() {
 
 void PhysicsWorld::Band::Compact() {
     if (!holes) return;
-    std::erase_if(entries, [](const Entry& e) { return e.collider == nullptr; });
+    const auto firstHole =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.collider == nullptr; });
+    // Entries from the first hole on move down: an out-of-place one may now stand there.
+    if (unsorted) sortFrom = std::min(sortFrom, static_cast<std::size_t>(firstHole - entries.begin()));
+    entries.erase(std::remove_if(firstHole, entries.end(), [](const Entry& e) { return e.collider == nullptr; }),
+                  entries.end());
     maxExtentZ = 0.0f;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i].collider->entryIndex_ = i;
@@ -120,18 +125,24 @@ void PhysicsWorld::Band::Compact() {
 void PhysicsWorld::Band::CheckOrderAt(std::size_t i) {
     // The band was in order before the change, so entries in order with both neighbours
     // everywhere something changed mean the whole band is.
-    if (i > 0 && Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial))
+    // Every pair of neighbours out of order is found by a check at one of its two entries, so
+    // the entries before the lowest such check are in order among themselves.
+    if ((i > 0 && Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial)) ||
+        (i + 1 < entries.size() &&
+         Before(entries[i + 1].bounds, entries[i + 1].serial, entries[i].bounds, entries[i].serial))) {
         unsorted = true;
-    if (i + 1 < entries.size() &&
-        Before(entries[i + 1].bounds, entries[i + 1].serial, entries[i].bounds, entries[i].serial))
-        unsorted = true;
+        sortFrom = std::min(sortFrom, i);
+    }
 }
 
 void PhysicsWorld::Band::Sort() {
     if (!unsorted) return;
     unsorted = false;
-    // Insertion sort: only the few entries that moved are out of place.
-    for (std::size_t i = 1; i < entries.size(); ++i) {
+    // Insertion sort from the first entry that may be out of place (the order is strict, so
+    // the result is the one sorting the whole band gives): only the few that moved are.
+    const std::size_t from = std::max<std::size_t>(sortFrom, 1);
+    sortFrom = std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = from; i < entries.size(); ++i) {
         if (!Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial)) continue;
         const Entry moving = entries[i];
         std::size_t j = i;
@@ -473,7 +484,7 @@ void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bo
     // that are not (renderers, colliders, animations) cost nothing.
     const std::size_t count = hearing.gameObject().components().size();
     const std::size_t masked = std::min(count, kMasked);
-    CoverMask(hearing, masked);
+    if (masked > hearing.maskedCount_) CoverMask(hearing, masked);
     std::uint64_t bits =
         hearing.behaviourMask_ & (masked == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << masked) - 1);
     auto hear = [&](Behaviour* b) {

@@ -14,6 +14,7 @@
 // object already in contact hears only the stays.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,8 @@ private:
         float maxExtentZ = 0.0f; // no entry's bounds are longer along z than this
         bool holes = false;      // entries whose collider left
         bool unsorted = false;   // an entry changed and may be out of place
+        // While unsorted: the entries before this index are in order among themselves.
+        std::size_t sortFrom = std::numeric_limits<std::size_t>::max();
         // Where the last search ended: queries come in runs around the same place.
         mutable std::size_t hint = 0;
         /// Index of the first entry whose bounds may reach z `zMin` or beyond.
