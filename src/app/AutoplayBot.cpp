@@ -103,7 +103,8 @@ bool AutoplayBot::IsLava(const engine::PhysicsWorld& world, float x, float z) co
            hit.collider->gameObject().CompareTag(tags::kLava);
 }
 
-float AutoplayBot::FindLavaEdge(const engine::PhysicsWorld& world, float x, float zInside, float zOutside) const {
+float AutoplayBot::FindLavaEdge(const engine::PhysicsWorld& world, float x, float zInside,
+                                float zOutside) const {
     // Halves the gap between a probe that saw lava and one that did not.
     for (int i = 0; i < kEdgeRefinements; ++i) {
         const float mid = 0.5f * (zInside + zOutside);
@@ -130,10 +131,13 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
     // odd settings) is cast through the whole world, with the same answer.
     {
         const float pad = 0.25f + 1e-4f * (std::fabs(x) + std::fabs(z) + lookahead);
-        const float yLow = config_.floorY + std::min({heights[0], heights[1], heights[2], kProbeHeight - kProbeLength});
+        const float yLow =
+            config_.floorY + std::min({heights[0], heights[1], heights[2], kProbeHeight - kProbeLength});
         const float yHigh = config_.floorY + std::max({heights[0], heights[1], heights[2], kProbeHeight});
-        const float zFar = z + std::max({kAheadFrom + lookahead, kBesideEndProbe, static_cast<float>(probes) * kProbeStep});
-        world.GatherRayRegion({{x - pad, yLow - pad, z + kBesideFrom - pad}, {x + pad, yHigh + pad, zFar + pad}}, lane_);
+        const float zFar =
+            z + std::max({kAheadFrom + lookahead, kBesideEndProbe, static_cast<float>(probes) * kProbeStep});
+        world.GatherRayRegion(
+            {{x - pad, yLow - pad, z + kBesideFrom - pad}, {x + pad, yHigh + pad, zFar + pad}}, lane_);
     }
     for (int i = 0; i < 3; ++i) {
         const float y = config_.floorY + heights[i];
@@ -145,12 +149,13 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
             // Where the thing beside the character ends: look back at it from a little ahead.
             float end = kBesideEndProbe;
             engine::RaycastHit back;
-            if (world.Raycast(lane_, {x, y, z + kBesideEndProbe}, -forward, kBesideEndProbe - kBesideFrom, back,
-                              &player))
+            if (world.Raycast(lane_, {x, y, z + kBesideEndProbe}, -forward, kBesideEndProbe - kBesideFrom,
+                              back, &player))
                 end = kBesideEndProbe - back.distance;
             v.besideUntil = std::max(v.besideUntil, end);
         }
-        if (std::isinf(*slots[i]) && world.Raycast(lane_, {x, y, z + kAheadFrom}, forward, lookahead, hit, &player))
+        if (std::isinf(*slots[i]) &&
+            world.Raycast(lane_, {x, y, z + kAheadFrom}, forward, lookahead, hit, &player))
             *slots[i] = kAheadFrom + hit.distance;
     }
 
@@ -161,7 +166,8 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
     for (int k = 1; k <= probes; ++k) {
         const float at = static_cast<float>(k) * kProbeStep;
         const bool lava = IsLava(world, x, z + at);
-        if (lava && !prevLava && std::isinf(v.lavaStart)) v.lavaStart = FindLavaEdge(world, x, z + at, z + prev) - z;
+        if (lava && !prevLava && std::isinf(v.lavaStart))
+            v.lavaStart = FindLavaEdge(world, x, z + at, z + prev) - z;
         if (!lava && prevLava && !std::isinf(v.lavaStart)) {
             v.lavaEnd = FindLavaEdge(world, x, z + prev, z + at) - z;
             break;

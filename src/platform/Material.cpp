@@ -68,7 +68,9 @@ Material::Handle Material::SetVector(std::string_view name, const glm::vec4& val
     return Set(name, MaterialParamKind::Vector, value);
 }
 
-void Material::SetVector(Handle param, const glm::vec4& value) { Set(param, MaterialParamKind::Vector, value); }
+void Material::SetVector(Handle param, const glm::vec4& value) {
+    Set(param, MaterialParamKind::Vector, value);
+}
 
 glm::vec4 Material::GetVector(std::string_view name, const glm::vec4& fallback) const {
     const MaterialParam* p = Find(name, MaterialParamKind::Vector);
@@ -81,7 +83,9 @@ Material::Handle Material::SetColor(std::string_view name, const glm::vec4& rgba
     return Set(name, MaterialParamKind::Color, rgba);
 }
 
-void Material::SetColor(Handle param, const glm::vec4& rgba) { Set(param, MaterialParamKind::Color, rgba); }
+void Material::SetColor(Handle param, const glm::vec4& rgba) {
+    Set(param, MaterialParamKind::Color, rgba);
+}
 
 glm::vec4 Material::GetColor(std::string_view name, const glm::vec4& fallback) const {
     const MaterialParam* p = Find(name, MaterialParamKind::Color);

@@ -112,8 +112,9 @@ void PhysicsWorld::Band::Compact() {
         std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.collider == nullptr; });
     // Entries from the first hole on move down: an out-of-place one may now stand there.
     if (unsorted) sortFrom = std::min(sortFrom, static_cast<std::size_t>(firstHole - entries.begin()));
-    entries.erase(std::remove_if(firstHole, entries.end(), [](const Entry& e) { return e.collider == nullptr; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(firstHole, entries.end(), [](const Entry& e) { return e.collider == nullptr; }),
+        entries.end());
     maxExtentZ = 0.0f;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i].collider->entryIndex_ = i;
@@ -127,7 +128,8 @@ void PhysicsWorld::Band::CheckOrderAt(std::size_t i) {
     // everywhere something changed mean the whole band is.
     // Every pair of neighbours out of order is found by a check at one of its two entries, so
     // the entries before the lowest such check are in order among themselves.
-    if ((i > 0 && Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial)) ||
+    if ((i > 0 &&
+         Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial)) ||
         (i + 1 < entries.size() &&
          Before(entries[i + 1].bounds, entries[i + 1].serial, entries[i].bounds, entries[i].serial))) {
         unsorted = true;
@@ -201,8 +203,8 @@ void PhysicsWorld::Refresh() const {
     }
 }
 
-bool PhysicsWorld::RaySpan(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& dir,
-                           glm::vec3& lo, glm::vec3& hi) {
+bool PhysicsWorld::RaySpan(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           glm::vec3& dir, glm::vec3& lo, glm::vec3& hi) {
     const float len2 = glm::dot(direction, direction);
     if (!(len2 > 0.0f) || !(maxDistance >= 0.0f) || !std::isfinite(len2)) return false;
     dir = direction / std::sqrt(len2);
@@ -252,7 +254,8 @@ struct NearestHit {
                        : !c->IntersectRay(origin, dir, maxDistance, d, nrm))
             return;
         // The nearest hit; equal distances go to the earlier registration.
-        if ((d < best || (d == best && found && e.serial < serial)) && (!e.plainBox || !Ignored(*c, ignore))) {
+        if ((d < best || (d == best && found && e.serial < serial)) &&
+            (!e.plainBox || !Ignored(*c, ignore))) {
             best = d;
             found = c;
             serial = e.serial;
@@ -305,9 +308,9 @@ void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
     const std::vector<Entry>& longOnes = bands_[kLong].entries;
     std::size_t s = bands_[kShort].FirstReaching(region.min.z), l = bands_[kLong].FirstReaching(region.min.z);
     while (s < shortOnes.size() || l < longOnes.size()) {
-        const bool takeShort = l == longOnes.size() ||
-                               (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
-                                                               longOnes[l].bounds, longOnes[l].serial));
+        const bool takeShort =
+            l == longOnes.size() || (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
+                                                                    longOnes[l].bounds, longOnes[l].serial));
         const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
         if (e.bounds.min.z > region.max.z) {
             // Everything further on in this band starts later still.
@@ -327,7 +330,8 @@ bool PhysicsWorld::Raycast(const RayRegion& region, const glm::vec3& origin, con
     glm::vec3 dir, lo, hi;
     if (!RaySpan(origin, direction, maxDistance, dir, lo, hi)) return false;
     // Anything that may have changed the answer sends the ray through the whole world.
-    if (region.world_ != this || region.version_ != changes_ || !stale_.empty() || !Inside(lo, hi, region.bounds_))
+    if (region.world_ != this || region.version_ != changes_ || !stale_.empty() ||
+        !Inside(lo, hi, region.bounds_))
         return Raycast(origin, direction, maxDistance, hit, ignore);
     NearestHit nearest;
     for (const RayRegion::Candidate& e : region.candidates_) {

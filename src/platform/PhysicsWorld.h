@@ -91,8 +91,8 @@ public:
     /// Raycast among the colliders of `region`: the same answer as the plain Raycast with the
     /// same arguments, cheaper when the ray's span lies inside the region and nothing changed
     /// since the gathering (otherwise it is the plain Raycast).
-    bool Raycast(const RayRegion& region, const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                 RaycastHit& hit, const GameObject* ignore = nullptr) const;
+    bool Raycast(const RayRegion& region, const glm::vec3& origin, const glm::vec3& direction,
+                 float maxDistance, RaycastHit& hit, const GameObject* ignore = nullptr) const;
 
     /// After the physics-step entries: finds trigger overlaps and calls OnTriggerEnter (new
     /// pair) or OnTriggerStay (continuing pair) on the started, active and enabled behaviours
@@ -154,8 +154,8 @@ private:
     void Compact();
     /// The unit direction of a ray and the box around its segment that its search culls by;
     /// false for a ray that meets nothing (zero or non-finite direction, negative length).
-    static bool RaySpan(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& dir,
-                        glm::vec3& lo, glm::vec3& hi);
+    static bool RaySpan(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        glm::vec3& dir, glm::vec3& lo, glm::vec3& hi);
     /// Called by a collider whose world shape may have changed (its transform or its shape).
     void MarkStale(Collider& c);
     /// Brings the broad phase up to date: new bounds for stale colliders, dropped entries

@@ -406,7 +406,6 @@ TEST_F(AnimationTest, EulerTracksWriteTheRotationOfTheirAnglesEveryFrame) {
     anim->GetState("Wave")->time = 0.5f;
     anim->Sample(0.0f);
     expectBody({0, 170, 0});
-
 }
 
 } // namespace

@@ -226,8 +226,8 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
             for (int r = 0; r < 40; ++r) {
                 if (r == 30) {
                     // Moved into (or out of) the lane after the gathering.
-                    GameObject& o =
-                        *s.Get(objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
+                    GameObject& o = *s.Get(
+                        objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
                     o.transform().SetPosition({x, 1.0f, z0 + uniform(0, 20)});
                 }
                 const bool stray = r % 7 == 6;
