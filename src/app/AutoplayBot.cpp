@@ -96,18 +96,19 @@ void AutoplayBot::Watch(const engine::GameObject& player) {
     lastZ_ = p.z;
 }
 
-bool AutoplayBot::IsLava(engine::Scene& scene, float x, float z) const {
+bool AutoplayBot::IsLava(const engine::PhysicsWorld& world, float x, float z) const {
     engine::RaycastHit hit;
     const glm::vec3 origin(x, config_.floorY + kProbeHeight, z);
-    return scene.physics().Raycast(origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
+    return world.Raycast(lane_, origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
            hit.collider->gameObject().CompareTag(tags::kLava);
 }
 
-float AutoplayBot::FindLavaEdge(engine::Scene& scene, float x, float zInside, float zOutside) const {
+float AutoplayBot::FindLavaEdge(const engine::PhysicsWorld& world, float x, float zInside,
+                                float zOutside) const {
     // Halves the gap between a probe that saw lava and one that did not.
     for (int i = 0; i < kEdgeRefinements; ++i) {
         const float mid = 0.5f * (zInside + zOutside);
-        if (IsLava(scene, x, mid))
+        if (IsLava(world, x, mid))
             zInside = mid;
         else
             zOutside = mid;
@@ -123,35 +124,52 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
     engine::PhysicsWorld& world = scene.physics();
     float* slots[3] = {&v.low, &v.mid, &v.high};
     const float heights[3] = {config_.lowRay, config_.midRay, config_.highRay};
+    const int probes = static_cast<int>(std::ceil(lookahead / kProbeStep));
+
+    // One gathering of the lane's colliders for all its rays below: the beside and ahead rays
+    // at three heights and the ground probes. A ray that strays out of it (or a lane seen with
+    // odd settings) is cast through the whole world, with the same answer.
+    {
+        const float pad = 0.25f + 1e-4f * (std::fabs(x) + std::fabs(z) + lookahead);
+        const float yLow =
+            config_.floorY + std::min({heights[0], heights[1], heights[2], kProbeHeight - kProbeLength});
+        const float yHigh = config_.floorY + std::max({heights[0], heights[1], heights[2], kProbeHeight});
+        const float zFar =
+            z + std::max({kAheadFrom + lookahead, kBesideEndProbe, static_cast<float>(probes) * kProbeStep});
+        world.GatherRayRegion(
+            {{x - pad, yLow - pad, z + kBesideFrom - pad}, {x + pad, yHigh + pad, zFar + pad}}, lane_);
+    }
     for (int i = 0; i < 3; ++i) {
         const float y = config_.floorY + heights[i];
         engine::RaycastHit hit;
-        if (world.Raycast({x, y, z + kBesideFrom}, forward, kBesideLength, hit, &player)) {
+        if (world.Raycast(lane_, {x, y, z + kBesideFrom}, forward, kBesideLength, hit, &player)) {
             // The front part of the character's span still counts as ahead of it.
             const float at = kBesideFrom + hit.distance;
             if (at >= 0.0f) *slots[i] = at;
             // Where the thing beside the character ends: look back at it from a little ahead.
             float end = kBesideEndProbe;
             engine::RaycastHit back;
-            if (world.Raycast({x, y, z + kBesideEndProbe}, -forward, kBesideEndProbe - kBesideFrom, back, &player))
+            if (world.Raycast(lane_, {x, y, z + kBesideEndProbe}, -forward, kBesideEndProbe - kBesideFrom,
+                              back, &player))
                 end = kBesideEndProbe - back.distance;
             v.besideUntil = std::max(v.besideUntil, end);
         }
-        if (std::isinf(*slots[i]) && world.Raycast({x, y, z + kAheadFrom}, forward, lookahead, hit, &player))
+        if (std::isinf(*slots[i]) &&
+            world.Raycast(lane_, {x, y, z + kAheadFrom}, forward, lookahead, hit, &player))
             *slots[i] = kAheadFrom + hit.distance;
     }
 
     // Lava: probe the ground ahead, then find the pool's two edges.
-    const int probes = static_cast<int>(std::ceil(lookahead / kProbeStep));
     float prev = 0.0f;
-    bool prevLava = IsLava(scene, x, z);
+    bool prevLava = IsLava(world, x, z);
     if (prevLava) v.lavaStart = 0.0f;
     for (int k = 1; k <= probes; ++k) {
         const float at = static_cast<float>(k) * kProbeStep;
-        const bool lava = IsLava(scene, x, z + at);
-        if (lava && !prevLava && std::isinf(v.lavaStart)) v.lavaStart = FindLavaEdge(scene, x, z + at, z + prev) - z;
+        const bool lava = IsLava(world, x, z + at);
+        if (lava && !prevLava && std::isinf(v.lavaStart))
+            v.lavaStart = FindLavaEdge(world, x, z + at, z + prev) - z;
         if (!lava && prevLava && !std::isinf(v.lavaStart)) {
-            v.lavaEnd = FindLavaEdge(scene, x, z + prev, z + at) - z;
+            v.lavaEnd = FindLavaEdge(world, x, z + prev, z + at) - z;
             break;
         }
         prev = at;
@@ -299,10 +317,10 @@ float AutoplayBot::RollLeft(float dt) const {
 }
 
 void AutoplayBot::HandleRevive(engine::Scene& scene) {
-    std::vector<engine::UiDrawItem> items;
-    engine::UiSystem::CollectDrawList(scene, engine::kUiReferenceSize, items);
+    uiItems_.clear(); // the walk appends
+    engine::UiSystem::CollectDrawList(scene, engine::kUiReferenceSize, uiItems_);
     bool shown = false;
-    for (const engine::UiDrawItem& item : items) {
+    for (const engine::UiDrawItem& item : uiItems_) {
         const engine::UiButton* b = item.object ? item.object->GetComponent<engine::UiButton>() : nullptr;
         if (b && b->operation == "SaveLife" && b->pressable()) {
             shown = true;

@@ -9,8 +9,12 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
+
+#include "platform/PhysicsWorld.h"
+#include "platform/UiSystem.h"
 
 namespace engine {
 class GameObject;
@@ -66,8 +70,8 @@ private:
 
     void Watch(const engine::GameObject& player);
     LaneView Scan(engine::Scene& scene, const engine::GameObject& player, int lane, float z, float lookahead) const;
-    float FindLavaEdge(engine::Scene& scene, float x, float zInside, float zOutside) const;
-    bool IsLava(engine::Scene& scene, float x, float z) const;
+    float FindLavaEdge(const engine::PhysicsWorld& world, float x, float zInside, float zOutside) const;
+    bool IsLava(const engine::PhysicsWorld& world, float x, float z) const;
     void Plan(engine::Scene& scene, const engine::GameObject& player);
     void HandleRevive(engine::Scene& scene);
     /// Seconds of the current roll left when a jump asked for now reaches the runner.
@@ -94,6 +98,11 @@ private:
     double offerSeenAt_ = -1.0;       ///< game time the revive button was first seen, or -1
     int swipes_ = 0;
     int revivePresses_ = 0;
+    // The colliders around the lane being scanned: every ray of one lane's look goes through
+    // them instead of through the whole world (kept between frames for its room).
+    mutable engine::RayRegion lane_;
+    // The UI's draw list while the revive offer is looked for (kept for its room).
+    std::vector<engine::UiDrawItem> uiItems_;
 };
 
 } // namespace app

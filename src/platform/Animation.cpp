@@ -1,6 +1,9 @@
 #include "platform/Animation.h"
 
+#include <bit>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "platform/GameObject.h"
@@ -159,10 +162,20 @@ std::vector<std::string> Animation::MissingTargets() const {
     return missing;
 }
 
-void Animation::Apply(const AnimationState& state) {
+namespace {
+/// Whether two angle triples are the same bits (-0 and +0 differ, so a NaN is never the same).
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) && !std::isnan(a.x) &&
+           !std::isnan(a.y) && !std::isnan(a.z);
+}
+} // namespace
+
+void Animation::Apply(AnimationState& state) {
     const float t = state.clip().LocalTime(state.time);
     Scene& sc = scene();
-    for (const AnimationState::Binding& b : state.bindings_) {
+    for (AnimationState::Binding& b : state.bindings_) {
         GameObject* node = sc.Get(b.target);
         if (!node) continue;
         Transform& tr = node->transform();
@@ -174,9 +187,17 @@ void Animation::Apply(const AnimationState& state) {
         case TrackProperty::Scale:
             tr.SetLocalScale(AnimationClip::Evaluate(track.vectorKeys, t));
             break;
-        case TrackProperty::EulerAngles:
-            tr.SetLocalRotation(Transform::FromEuler(AnimationClip::Evaluate(track.vectorKeys, t)));
+        case TrackProperty::EulerAngles: {
+            const glm::vec3 euler = AnimationClip::Evaluate(track.vectorKeys, t);
+            // The rotation is a function of the angles alone, so the same angles give it again.
+            if (!b.hasLast || !SameBits(euler, b.lastEuler)) {
+                b.lastEuler = euler;
+                b.lastRotation = Transform::FromEuler(euler);
+                b.hasLast = true;
+            }
+            tr.SetLocalRotation(b.lastRotation);
             break;
+        }
         case TrackProperty::Rotation:
             tr.SetLocalRotation(AnimationClip::Evaluate(track.rotationKeys, t));
             break;

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "platform/AnimationClip.h"
 #include "platform/Component.h"
 #include "platform/ObjectId.h"
@@ -46,6 +49,11 @@ private:
     struct Binding {
         const AnimationTrack* track;
         ObjectId target; // checked handle: a destroyed rig node is skipped, never dangling
+        // An Euler track's last angles and the rotation made of them: a pose held (a clip
+        // clamped at its end, an axis that stays put) is not turned into a rotation again.
+        glm::vec3 lastEuler{0.0f};
+        glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool hasLast = false;
     };
     std::shared_ptr<const AnimationClip> clip_;
     std::vector<Binding, RecycledAllocator<Binding>> bindings_;
@@ -115,7 +123,7 @@ protected:
 private:
     AnimationState* Find(std::string_view name) const;
     void Bind(AnimationState& state);
-    void Apply(const AnimationState& state);
+    void Apply(AnimationState& state);
     static void StopState(AnimationState& state);
 
     StateList states_;

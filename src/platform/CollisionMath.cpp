@@ -80,11 +80,6 @@ Capsule MakeCapsule(const glm::vec3& center, float height, float radius) {
     return Capsule{center, std::max(0.0f, height * 0.5f - radius), radius};
 }
 
-bool AabbOverlap(const Aabb& a, const Aabb& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y &&
-           a.min.z < b.max.z && b.min.z < a.max.z;
-}
-
 Aabb Expand(const Aabb& box, float amount) {
     return Aabb{box.min - glm::vec3(amount), box.max + glm::vec3(amount)};
 }

@@ -39,8 +39,12 @@ struct CollisionFlags {
     bool above = false;
 };
 
-/// Whether two boxes share volume; boxes that only touch do not overlap.
-bool AabbOverlap(const Aabb& a, const Aabb& b);
+/// Whether two boxes share volume; boxes that only touch do not overlap. (Inline: the contact
+/// sweep asks it for every neighbouring pair of colliders in every physics step.)
+inline bool AabbOverlap(const Aabb& a, const Aabb& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y &&
+           a.min.z < b.max.z && b.min.z < a.max.z;
+}
 /// `box` grown by `amount` on every side.
 Aabb Expand(const Aabb& box, float amount);
 /// The bounds of a capsule.

@@ -222,6 +222,44 @@ float Cos(float x) {
     return static_cast<float>(c);
 }
 
+void SinCos(float x, float& sine, float& cosine) {
+    if (!std::isfinite(x)) {
+        sine = cosine = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
+    // The same reduction and kernels as Sin and Cos, shared.
+    const float ax = std::fabs(x);
+    double s = 0.0, c = 0.0;
+    if (ax <= 0.785398f) {
+        s = SinKernel(static_cast<double>(ax));
+        c = CosKernel(static_cast<double>(ax));
+    } else {
+        int q = 0;
+        const double r = Reduce(ax, q);
+        const double sr = SinKernel(r), cr = CosKernel(r);
+        switch (q) {
+        case 0:
+            s = sr;
+            c = cr;
+            break;
+        case 1:
+            s = cr;
+            c = -sr;
+            break;
+        case 2:
+            s = -sr;
+            c = -cr;
+            break;
+        default:
+            s = -cr;
+            c = sr;
+            break;
+        }
+    }
+    sine = static_cast<float>(std::signbit(x) ? -s : s);
+    cosine = static_cast<float>(c);
+}
+
 float Asin(float x) {
     if (!(std::fabs(x) <= 1.0f)) return std::numeric_limits<float>::quiet_NaN();
     const double d = static_cast<double>(x);
@@ -240,9 +278,9 @@ float Atan2(float y, float x) {
 }
 
 glm::quat AngleAxis(float radians, const glm::vec3& axis) {
-    const float half = radians * 0.5f;
-    const float s = Sin(half);
-    return glm::quat(Cos(half), axis.x * s, axis.y * s, axis.z * s);
+    float s, c;
+    SinCos(radians * 0.5f, s, c);
+    return glm::quat(c, axis.x * s, axis.y * s, axis.z * s);
 }
 
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t) {

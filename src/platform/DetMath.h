@@ -15,6 +15,8 @@ namespace engine::DetMath {
 float Sin(float x);
 /// cos(x) for x in radians; NaN for an infinite or NaN x.
 float Cos(float x);
+/// Sin(x) and Cos(x), bit for bit, reducing the argument once for both.
+void SinCos(float x, float& sine, float& cosine);
 /// asin(x) in [-pi/2, pi/2]; NaN outside [-1, 1].
 float Asin(float x);
 /// acos(x) in [0, pi]; NaN outside [-1, 1].

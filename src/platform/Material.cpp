@@ -1,6 +1,9 @@
 #include "platform/Material.h"
 
+#include <cassert>
 #include <utility>
+
+#include "platform/Log.h"
 
 #include "platform/Texture.h"
 
@@ -14,15 +17,30 @@ void Material::SetShader(std::string shader) {
     ++version_;
 }
 
-void Material::Set(std::string_view name, MaterialParamKind kind, const glm::vec4& value) {
+Material::Handle Material::Set(std::string_view name, MaterialParamKind kind, const glm::vec4& value) {
     auto it = params_.find(name);
+    Handle handle;
+    handle.owner_ = this;
     if (it == params_.end()) {
-        params_.emplace(std::string(name), MaterialParam{kind, value});
-    } else {
-        // An equal value is no change (NaN never equals itself, so rewriting one counts).
-        if (it->second.kind == kind && it->second.value == value) return;
-        it->second = MaterialParam{kind, value};
+        handle.param_ = &params_.emplace(std::string(name), MaterialParam{kind, value}).first->second;
+        ++version_;
+        return handle;
     }
+    handle.param_ = &it->second;
+    Set(handle, kind, value);
+    return handle;
+}
+
+void Material::Set(Handle param, MaterialParamKind kind, const glm::vec4& value) {
+    assert(param.owner_ == this && param.param_ && "Material: a parameter handle of another material");
+    if (param.owner_ != this || !param.param_) {
+        Log::Error("Material '" + name_ + "': a parameter handle of another material; nothing set");
+        return;
+    }
+    MaterialParam& p = *param.param_;
+    // An equal value is no change (NaN never equals itself, so rewriting one counts).
+    if (p.kind == kind && p.value == value) return;
+    p = MaterialParam{kind, value};
     ++version_;
 }
 
@@ -31,8 +49,12 @@ const MaterialParam* Material::Find(std::string_view name, MaterialParamKind kin
     return it != params_.end() && it->second.kind == kind ? &it->second : nullptr;
 }
 
-void Material::SetFloat(std::string_view name, float value) {
-    Set(name, MaterialParamKind::Float, glm::vec4(value, 0.0f, 0.0f, 0.0f));
+Material::Handle Material::SetFloat(std::string_view name, float value) {
+    return Set(name, MaterialParamKind::Float, glm::vec4(value, 0.0f, 0.0f, 0.0f));
+}
+
+void Material::SetFloat(Handle param, float value) {
+    Set(param, MaterialParamKind::Float, glm::vec4(value, 0.0f, 0.0f, 0.0f));
 }
 
 float Material::GetFloat(std::string_view name, float fallback) const {
@@ -42,7 +64,13 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 
 bool Material::HasFloat(std::string_view name) const { return Find(name, MaterialParamKind::Float) != nullptr; }
 
-void Material::SetVector(std::string_view name, const glm::vec4& value) { Set(name, MaterialParamKind::Vector, value); }
+Material::Handle Material::SetVector(std::string_view name, const glm::vec4& value) {
+    return Set(name, MaterialParamKind::Vector, value);
+}
+
+void Material::SetVector(Handle param, const glm::vec4& value) {
+    Set(param, MaterialParamKind::Vector, value);
+}
 
 glm::vec4 Material::GetVector(std::string_view name, const glm::vec4& fallback) const {
     const MaterialParam* p = Find(name, MaterialParamKind::Vector);
@@ -51,7 +79,13 @@ glm::vec4 Material::GetVector(std::string_view name, const glm::vec4& fallback) 
 
 bool Material::HasVector(std::string_view name) const { return Find(name, MaterialParamKind::Vector) != nullptr; }
 
-void Material::SetColor(std::string_view name, const glm::vec4& rgba) { Set(name, MaterialParamKind::Color, rgba); }
+Material::Handle Material::SetColor(std::string_view name, const glm::vec4& rgba) {
+    return Set(name, MaterialParamKind::Color, rgba);
+}
+
+void Material::SetColor(Handle param, const glm::vec4& rgba) {
+    Set(param, MaterialParamKind::Color, rgba);
+}
 
 glm::vec4 Material::GetColor(std::string_view name, const glm::vec4& fallback) const {
     const MaterialParam* p = Find(name, MaterialParamKind::Color);

@@ -26,9 +26,27 @@ struct MaterialParam {
     glm::vec4 value{0.0f};
 };
 
+class Material;
+
+/// Where one parameter of one material lives, kept by code that writes it every frame so that
+/// the name is looked up once (parameters are never removed, so it stays good as long as the
+/// material lives). Made by the Set functions that take a name.
+class MaterialParamHandle {
+public:
+    MaterialParamHandle() = default;
+    /// Whether the handle refers to a parameter.
+    bool valid() const { return param_ != nullptr; }
+
+private:
+    friend class Material;
+    MaterialParam* param_ = nullptr;
+    const Material* owner_ = nullptr;
+};
+
 class Material {
 public:
     using ParamMap = std::map<std::string, MaterialParam, std::less<>>;
+    using Handle = MaterialParamHandle;
 
     /// A material drawn by the shader `shader`.
     explicit Material(std::string shader = "Standard", std::string name = {});
@@ -41,20 +59,27 @@ public:
 
     // A name holds one parameter: setting it as another kind replaces it.
 
-    /// Sets the float parameter `name`.
-    void SetFloat(std::string_view name, float value);
+    /// Sets the float parameter `name`; the handle returned sets it again without the lookup.
+    Handle SetFloat(std::string_view name, float value);
+    /// Sets the parameter of `param` (a handle of this material) as a float.
+    void SetFloat(Handle param, float value);
     /// The float parameter `name`, or `fallback` when the name holds no float.
     float GetFloat(std::string_view name, float fallback = 0.0f) const;
     bool HasFloat(std::string_view name) const;
 
-    /// Sets the vector parameter `name`.
-    void SetVector(std::string_view name, const glm::vec4& value);
+    /// Sets the vector parameter `name`; the handle returned sets it again without the lookup.
+    Handle SetVector(std::string_view name, const glm::vec4& value);
+    /// Sets the parameter of `param` (a handle of this material) as a vector.
+    void SetVector(Handle param, const glm::vec4& value);
     /// The vector parameter `name`, or `fallback` when the name holds no vector.
     glm::vec4 GetVector(std::string_view name, const glm::vec4& fallback = glm::vec4(0.0f)) const;
     bool HasVector(std::string_view name) const;
 
-    /// Sets the colour parameter `name` (RGBA, 0..1).
-    void SetColor(std::string_view name, const glm::vec4& rgba);
+    /// Sets the colour parameter `name` (RGBA, 0..1); the handle returned sets it again
+    /// without the lookup.
+    Handle SetColor(std::string_view name, const glm::vec4& rgba);
+    /// Sets the parameter of `param` (a handle of this material) as a colour.
+    void SetColor(Handle param, const glm::vec4& rgba);
     /// The colour parameter `name`, or `fallback` when the name holds no colour.
     glm::vec4 GetColor(std::string_view name, const glm::vec4& fallback = glm::vec4(0.0f)) const;
     bool HasColor(std::string_view name) const;
@@ -71,7 +96,8 @@ public:
     std::uint64_t version() const { return version_; }
 
 private:
-    void Set(std::string_view name, MaterialParamKind kind, const glm::vec4& value);
+    Handle Set(std::string_view name, MaterialParamKind kind, const glm::vec4& value);
+    void Set(Handle param, MaterialParamKind kind, const glm::vec4& value);
     const MaterialParam* Find(std::string_view name, MaterialParamKind kind) const;
 
     std::string shader_;

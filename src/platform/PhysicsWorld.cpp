@@ -1,6 +1,7 @@
 #include "platform/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
@@ -72,6 +73,7 @@ void PhysicsWorld::Register(Collider& c) {
     c.transform().colliders_.push_back(&c);
     c.stale_ = false;
     MarkStale(c);
+    ++changes_;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -86,9 +88,11 @@ void PhysicsWorld::Unregister(Collider& c) {
     c.stale_ = false;
     c.world_ = nullptr;
     holes_ = true;
+    ++changes_;
 }
 
 void PhysicsWorld::MarkStale(Collider& c) {
+    ++changes_;
     if (c.stale_) return;
     c.stale_ = true;
     stale_.push_back(&c);
@@ -104,7 +108,13 @@ void PhysicsWorld::Compact() {
 
 void PhysicsWorld::Band::Compact() {
     if (!holes) return;
-    std::erase_if(entries, [](const Entry& e) { return e.collider == nullptr; });
+    const auto firstHole =
+        std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.collider == nullptr; });
+    // Entries from the first hole on move down: an out-of-place one may now stand there.
+    if (unsorted) sortFrom = std::min(sortFrom, static_cast<std::size_t>(firstHole - entries.begin()));
+    entries.erase(
+        std::remove_if(firstHole, entries.end(), [](const Entry& e) { return e.collider == nullptr; }),
+        entries.end());
     maxExtentZ = 0.0f;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         entries[i].collider->entryIndex_ = i;
@@ -116,18 +126,25 @@ void PhysicsWorld::Band::Compact() {
 void PhysicsWorld::Band::CheckOrderAt(std::size_t i) {
     // The band was in order before the change, so entries in order with both neighbours
     // everywhere something changed mean the whole band is.
-    if (i > 0 && Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial))
+    // Every pair of neighbours out of order is found by a check at one of its two entries, so
+    // the entries before the lowest such check are in order among themselves.
+    if ((i > 0 &&
+         Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial)) ||
+        (i + 1 < entries.size() &&
+         Before(entries[i + 1].bounds, entries[i + 1].serial, entries[i].bounds, entries[i].serial))) {
         unsorted = true;
-    if (i + 1 < entries.size() &&
-        Before(entries[i + 1].bounds, entries[i + 1].serial, entries[i].bounds, entries[i].serial))
-        unsorted = true;
+        sortFrom = std::min(sortFrom, i);
+    }
 }
 
 void PhysicsWorld::Band::Sort() {
     if (!unsorted) return;
     unsorted = false;
-    // Insertion sort: only the few entries that moved are out of place.
-    for (std::size_t i = 1; i < entries.size(); ++i) {
+    // Insertion sort from the first entry that may be out of place (the order is strict, so
+    // the result is the one sorting the whole band gives): only the few that moved are.
+    const std::size_t from = std::max<std::size_t>(sortFrom, 1);
+    sortFrom = std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = from; i < entries.size(); ++i) {
         if (!Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial)) continue;
         const Entry moving = entries[i];
         std::size_t j = i;
@@ -186,16 +203,14 @@ void PhysicsWorld::Refresh() const {
     }
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                           RaycastHit& hit, const GameObject* ignore) const {
+bool PhysicsWorld::RaySpan(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           glm::vec3& dir, glm::vec3& lo, glm::vec3& hi) {
     const float len2 = glm::dot(direction, direction);
     if (!(len2 > 0.0f) || !(maxDistance >= 0.0f) || !std::isfinite(len2)) return false;
-    const glm::vec3 dir = direction / std::sqrt(len2);
-    Refresh();
-
+    dir = direction / std::sqrt(len2);
     // The box around the ray's segment; an unbounded ray culls nothing.
-    glm::vec3 lo(-std::numeric_limits<float>::infinity());
-    glm::vec3 hi(std::numeric_limits<float>::infinity());
+    lo = glm::vec3(-std::numeric_limits<float>::infinity());
+    hi = glm::vec3(std::numeric_limits<float>::infinity());
     if (std::isfinite(maxDistance) && std::isfinite(origin.x) && std::isfinite(origin.y) &&
         std::isfinite(origin.z)) {
         const glm::vec3 end = origin + dir * maxDistance;
@@ -205,41 +220,125 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
             hi[k] = std::max(origin[k], end[k]) + margin;
         }
     }
+    return true;
+}
+
+namespace {
+
+/// The nearest solid hit of a ray so far, over broad-phase entries or gathered candidates.
+struct NearestHit {
     float best = std::numeric_limits<float>::infinity();
     Collider* found = nullptr;
-    std::uint32_t foundSerial = 0;
-    glm::vec3 foundNormal(0.0f);
+    std::uint32_t serial = 0;
+    glm::vec3 normal{0.0f};
+
+    /// Whether bounds the caller found near the ray's span [lo, hi] (by z from below and the
+    /// search order) can be left out without a test.
+    static bool Culled(const Aabb& b, const glm::vec3& lo, const glm::vec3& hi) {
+        return b.max.z < lo.z || b.min.x > hi.x || b.max.x < lo.x || b.min.y > hi.y || b.max.y < lo.y;
+    }
+
+    /// Tests one collider that Culled kept.
+    template <typename E>
+    void Consider(const E& e, const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                  const GameObject* ignore) {
+        Collider* c = e.collider;
+        if (c->isTrigger || !c->isActiveAndEnabled()) return;
+        // Shapes other than plain boxes cost more to test than the ignore check (the capsule of
+        // the very character a ray looks past); the answer is the same either way.
+        if (!e.plainBox && Ignored(*c, ignore)) return;
+        float d;
+        glm::vec3 nrm;
+        // A plain box's own test is the box test on its bounds, which the entry holds already.
+        if (e.plainBox ? !RayBox(origin, dir, maxDistance, e.bounds, d, nrm)
+                       : !c->IntersectRay(origin, dir, maxDistance, d, nrm))
+            return;
+        // The nearest hit; equal distances go to the earlier registration.
+        if ((d < best || (d == best && found && e.serial < serial)) &&
+            (!e.plainBox || !Ignored(*c, ignore))) {
+            best = d;
+            found = c;
+            serial = e.serial;
+            normal = nrm;
+        }
+    }
+
+    bool Fill(const glm::vec3& origin, const glm::vec3& dir, RaycastHit& hit) const {
+        if (!found) return false;
+        hit.collider = found;
+        hit.distance = best;
+        hit.point = origin + dir * best;
+        hit.normal = normal;
+        return true;
+    }
+};
+
+bool Inside(const glm::vec3& lo, const glm::vec3& hi, const Aabb& region) {
+    return lo.x >= region.min.x && lo.y >= region.min.y && lo.z >= region.min.z && hi.x <= region.max.x &&
+           hi.y <= region.max.y && hi.z <= region.max.z;
+}
+
+} // namespace
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           RaycastHit& hit, const GameObject* ignore) const {
+    glm::vec3 dir, lo, hi;
+    if (!RaySpan(origin, direction, maxDistance, dir, lo, hi)) return false;
+    Refresh();
+    NearestHit nearest;
     for (const Band& band : bands_) {
         const std::size_t first = std::isfinite(lo.z) ? band.FirstReaching(lo.z) : 0;
         for (std::size_t i = first, n = band.entries.size(); i < n; ++i) {
             const Entry& e = band.entries[i];
             if (e.bounds.min.z > hi.z) break;
-            if (e.bounds.max.z < lo.z || e.bounds.min.x > hi.x || e.bounds.max.x < lo.x || e.bounds.min.y > hi.y ||
-                e.bounds.max.y < lo.y)
-                continue;
-            Collider* c = e.collider;
-            if (c->isTrigger || !c->isActiveAndEnabled()) continue;
-            float d;
-            glm::vec3 nrm;
-            // A plain box's own test is the box test on its bounds, which the entry holds already.
-            if (e.plainBox ? !RayBox(origin, dir, maxDistance, e.bounds, d, nrm)
-                           : !c->IntersectRay(origin, dir, maxDistance, d, nrm))
-                continue;
-            // The nearest hit; equal distances go to the earlier registration.
-            if ((d < best || (d == best && found && e.serial < foundSerial)) && !Ignored(*c, ignore)) {
-                best = d;
-                found = c;
-                foundSerial = e.serial;
-                foundNormal = nrm;
-            }
+            if (!NearestHit::Culled(e.bounds, lo, hi)) nearest.Consider(e, origin, dir, maxDistance, ignore);
         }
     }
-    if (!found) return false;
-    hit.collider = found;
-    hit.distance = best;
-    hit.point = origin + dir * best;
-    hit.normal = foundNormal;
-    return true;
+    return nearest.Fill(origin, dir, hit);
+}
+
+void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
+    Refresh();
+    out.bounds_ = region;
+    out.world_ = this;
+    out.version_ = changes_;
+    out.candidates_.clear();
+    // Both bands merged in sweep order, so that a cast can stop at the first entry past its span.
+    const std::vector<Entry>& shortOnes = bands_[kShort].entries;
+    const std::vector<Entry>& longOnes = bands_[kLong].entries;
+    std::size_t s = bands_[kShort].FirstReaching(region.min.z), l = bands_[kLong].FirstReaching(region.min.z);
+    while (s < shortOnes.size() || l < longOnes.size()) {
+        const bool takeShort =
+            l == longOnes.size() || (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
+                                                                    longOnes[l].bounds, longOnes[l].serial));
+        const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
+        if (e.bounds.min.z > region.max.z) {
+            // Everything further on in this band starts later still.
+            if (takeShort)
+                s = shortOnes.size();
+            else
+                l = longOnes.size();
+            continue;
+        }
+        if (!TouchesInclusive(e.bounds, region)) continue;
+        out.candidates_.push_back(RayRegion::Candidate{e.bounds, e.collider, e.serial, e.plainBox});
+    }
+}
+
+bool PhysicsWorld::Raycast(const RayRegion& region, const glm::vec3& origin, const glm::vec3& direction,
+                           float maxDistance, RaycastHit& hit, const GameObject* ignore) const {
+    glm::vec3 dir, lo, hi;
+    if (!RaySpan(origin, direction, maxDistance, dir, lo, hi)) return false;
+    // Anything that may have changed the answer sends the ray through the whole world.
+    if (region.world_ != this || region.version_ != changes_ || !stale_.empty() ||
+        !Inside(lo, hi, region.bounds_))
+        return Raycast(origin, direction, maxDistance, hit, ignore);
+    NearestHit nearest;
+    for (const RayRegion::Candidate& e : region.candidates_) {
+        if (e.bounds.min.z > hi.z) break;
+        if (!NearestHit::Culled(e.bounds, lo, hi)) nearest.Consider(e, origin, dir, maxDistance, ignore);
+    }
+    return nearest.Fill(origin, dir, hit);
 }
 
 void PhysicsWorld::GatherSolidBoxes(const Aabb& region, const GameObject* ignore,
@@ -350,17 +449,19 @@ void PhysicsWorld::DeliverContacts() {
     delivering_ = false;
 }
 
+void PhysicsWorld::CoverMask(Collider& c, std::size_t upTo) {
+    const auto& components = c.gameObject().components();
+    upTo = std::min({upTo, components.size(), kMasked});
+    for (std::size_t i = c.maskedCount_; i < upTo; ++i) {
+        if (dynamic_cast<Behaviour*>(components[i].get())) c.behaviourMask_ |= std::uint64_t{1} << i;
+    }
+    c.maskedCount_ = std::max(c.maskedCount_, upTo);
+}
+
 Behaviour* PhysicsWorld::BehaviourAt(Collider& c, std::size_t index) {
-    constexpr std::size_t kMasked = 64;
     const auto& components = c.gameObject().components();
     if (index >= kMasked) return dynamic_cast<Behaviour*>(components[index].get());
-    if (index >= c.maskedCount_) {
-        const std::size_t upTo = std::min(components.size(), kMasked);
-        for (std::size_t i = c.maskedCount_; i < upTo; ++i) {
-            if (dynamic_cast<Behaviour*>(components[i].get())) c.behaviourMask_ |= std::uint64_t{1} << i;
-        }
-        c.maskedCount_ = upTo;
-    }
+    if (index >= c.maskedCount_) CoverMask(c, kMasked);
     // The mask says it is one: the cheap cast is exact.
     return (c.behaviourMask_ >> index) & 1u ? static_cast<Behaviour*>(components[index].get()) : nullptr;
 }
@@ -382,17 +483,32 @@ void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bo
     if (!live()) return;
     Collider& hearing = *colliders_[slotToHear];
     Collider& other = *colliders_[slotOther];
-    // By index: an entry may add components to the object.
+    // The components present now, in their order (an entry may add components to the object):
+    // the first ones through the mask of which are behaviours, so that the many components
+    // that are not (renderers, colliders, animations) cost nothing.
     const std::size_t count = hearing.gameObject().components().size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = BehaviourAt(hearing, i);
-        if (!b || !b->startCalled() || !b->isActiveAndEnabled()) continue;
+    const std::size_t masked = std::min(count, kMasked);
+    if (masked > hearing.maskedCount_) CoverMask(hearing, masked);
+    std::uint64_t bits =
+        hearing.behaviourMask_ & (masked == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << masked) - 1);
+    auto hear = [&](Behaviour* b) {
+        if (!b->startCalled() || !b->isActiveAndEnabled()) return true;
         if (began) {
             b->OnTriggerEnter(other);
         } else {
             b->OnTriggerStay(other);
         }
-        if (!live()) return;
+        return live();
+    };
+    while (bits != 0) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        // Re-read: an entry that added components may have moved the list.
+        if (!hear(static_cast<Behaviour*>(hearing.gameObject().components()[i].get()))) return;
+    }
+    for (std::size_t i = kMasked; i < count; ++i) {
+        Behaviour* b = dynamic_cast<Behaviour*>(hearing.gameObject().components()[i].get());
+        if (b && !hear(b)) return;
     }
 }
 

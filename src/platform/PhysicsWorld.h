@@ -14,6 +14,7 @@
 // object already in contact hears only the stays.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class Behaviour;
 class Collider;
 class CharacterController;
 class GameObject;
+class PhysicsWorld;
 class Scene;
 
 /// What a ray met.
@@ -35,6 +37,35 @@ struct RaycastHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
     float distance = 0.0f;
+};
+
+/// The colliders whose bounds touch one region of space, gathered once so that many rays cast
+/// inside the region (a look down a lane) need not each search the whole world. Made by
+/// PhysicsWorld::GatherRayRegion; a cast through it gives exactly what the plain cast gives,
+/// and falls back to the plain cast for a ray that leaves the region or once colliders were
+/// added, removed or moved after the gathering.
+class RayRegion {
+public:
+    /// The region gathered for.
+    const Aabb& bounds() const { return bounds_; }
+    /// Colliders gathered.
+    std::size_t size() const { return candidates_.size(); }
+
+private:
+    friend class PhysicsWorld;
+    struct Candidate {
+        Aabb bounds;
+        Collider* collider = nullptr;
+        std::uint32_t serial = 0;
+        bool plainBox = false;
+    };
+    Aabb bounds_;
+    // By bounds.min.z, then registration: a cast stops at the first one past its span. (A
+    // lane holds a few dozen: skipping the start by a search as the world's bands do costs
+    // more than it saves.)
+    std::vector<Candidate> candidates_;
+    const PhysicsWorld* world_ = nullptr;
+    std::uint64_t version_ = 0; // the world's change count when gathered
 };
 
 class PhysicsWorld {
@@ -53,6 +84,15 @@ public:
     /// Colliders of `ignore`'s object and of the objects below it are skipped.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                  const GameObject* ignore = nullptr) const;
+
+    /// Gathers into `out` every registered collider whose bounds touch `region`, for casts
+    /// through Raycast(RayRegion&, ...). Reuses `out`'s room.
+    void GatherRayRegion(const Aabb& region, RayRegion& out) const;
+    /// Raycast among the colliders of `region`: the same answer as the plain Raycast with the
+    /// same arguments, cheaper when the ray's span lies inside the region and nothing changed
+    /// since the gathering (otherwise it is the plain Raycast).
+    bool Raycast(const RayRegion& region, const glm::vec3& origin, const glm::vec3& direction,
+                 float maxDistance, RaycastHit& hit, const GameObject* ignore = nullptr) const;
 
     /// After the physics-step entries: finds trigger overlaps and calls OnTriggerEnter (new
     /// pair) or OnTriggerStay (continuing pair) on the started, active and enabled behaviours
@@ -112,6 +152,10 @@ private:
         std::uint32_t serial = 0;
     };
     void Compact();
+    /// The unit direction of a ray and the box around its segment that its search culls by;
+    /// false for a ray that meets nothing (zero or non-finite direction, negative length).
+    static bool RaySpan(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                        glm::vec3& dir, glm::vec3& lo, glm::vec3& hi);
     /// Called by a collider whose world shape may have changed (its transform or its shape).
     void MarkStale(Collider& c);
     /// Brings the broad phase up to date: new bounds for stale colliders, dropped entries
@@ -124,6 +168,8 @@ private:
         float maxExtentZ = 0.0f; // no entry's bounds are longer along z than this
         bool holes = false;      // entries whose collider left
         bool unsorted = false;   // an entry changed and may be out of place
+        // While unsorted: the entries before this index are in order among themselves.
+        std::size_t sortFrom = std::numeric_limits<std::size_t>::max();
         // Where the last search ended: queries come in runs around the same place.
         mutable std::size_t hint = 0;
         /// Index of the first entry whose bounds may reach z `zMin` or beyond.
@@ -138,6 +184,10 @@ private:
     /// Bounds longer than this along z go to the long band.
     static constexpr float kLongExtent = 4.0f;
     void Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bool began);
+    /// Components at the front of an object whose kind a collider keeps as a mask.
+    static constexpr std::size_t kMasked = 64;
+    /// Brings `c`'s mask of which components are behaviours up to its first `upTo` components.
+    static void CoverMask(Collider& c, std::size_t upTo);
     /// The behaviour at component `index` of `c`'s object, or null; counts the object's
     /// components first when some are new.
     static Behaviour* BehaviourAt(Collider& c, std::size_t index);
@@ -149,6 +199,9 @@ private:
     bool holes_ = false;
     bool delivering_ = false;
     std::uint32_t nextSerial_ = 1;
+    // Grows whenever a collider joins, leaves or may have moved: a gathered RayRegion is good
+    // while it stands still.
+    std::uint64_t changes_ = 0;
     // The broad phase is brought up to date lazily by the queries, which are const.
     mutable Band bands_[2];
     mutable std::vector<Collider*> stale_;

@@ -41,11 +41,23 @@ void ShaderSeting::Update() {
         if (yPos <= low + kTurnMargin) ok2 = !ok2;
     }
 
-    for (const std::shared_ptr<engine::Material>& m : blocksMaterialList) {
+    // Every frame writes the same three parameters: their names are looked up once.
+    written_.resize(blocksMaterialList.size());
+    const glm::vec4 offset(xPos, yPos, 0.0f, 0.0f);
+    for (std::size_t i = 0; i < blocksMaterialList.size(); ++i) {
+        engine::Material* m = blocksMaterialList[i].get();
         if (!m) continue;
-        m->SetFloat("_Dist", distance);
-        m->SetVector("_QOffset", glm::vec4(xPos, yPos, 0.0f, 0.0f));
-        m->SetColor("_Color", fogColor);
+        Written& w = written_[i];
+        if (w.material != m) {
+            w.material = m;
+            w.dist = m->SetFloat("_Dist", distance);
+            w.offset = m->SetVector("_QOffset", offset);
+            w.color = m->SetColor("_Color", fogColor);
+            continue;
+        }
+        m->SetFloat(w.dist, distance);
+        m->SetVector(w.offset, offset);
+        m->SetColor(w.color, fogColor);
     }
 }
 

@@ -9,10 +9,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/Behaviour.h"
-
-namespace engine {
-class Material;
-} // namespace engine
+#include "platform/Material.h"
 
 class ShaderSeting : public engine::Behaviour {
 public:
@@ -43,4 +40,13 @@ public:
     void Start() override;
     /// Advances both swings and writes the parameters to every material.
     void Update() override;
+
+private:
+    /// The three parameters of one material, looked up by name on the first write.
+    struct Written {
+        const engine::Material* material = nullptr;
+        engine::Material::Handle dist, offset, color;
+    };
+    // One per entry of blocksMaterialList, renewed when the list changes.
+    std::vector<Written> written_;
 };

@@ -377,3 +377,35 @@ TEST_F(AnimationTest, ZeroLengthOnceClipAppliesItsPoseAndStops) {
 }
 
 } // namespace
+
+namespace {
+
+// An Euler track writes the rotation its angles make every frame, also when the angles repeat:
+// a pose held at the end of a clamped clip, and the same angles after someone turned the node.
+TEST_F(AnimationTest, EulerTracksWriteTheRotationOfTheirAnglesEveryFrame) {
+    BuildRig();
+    auto clip = std::make_shared<AnimationClip>("Wave", 1.0f, WrapMode::ClampForever);
+    clip->AddEulerKeys("Body", {{0.0f, {0, 0, 0}}, {0.5f, {0, 170, 0}}, {1.0f, {0, 300, 0}}});
+    anim->AddClip(clip);
+    ASSERT_TRUE(anim->Play("Wave"));
+    const auto expectBody = [&](const glm::vec3& degrees) {
+        const glm::quat want = Transform::FromEuler(degrees);
+        const glm::quat got = body->transform().localRotation();
+        EXPECT_EQ(got.w, want.w);
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+        EXPECT_EQ(got.z, want.z);
+    };
+    anim->Sample(0.5f);
+    expectBody({0, 170, 0});
+    anim->Sample(0.75f); // past the end: held at the last key
+    expectBody({0, 300, 0});
+    body->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    anim->Sample(0.25f); // the same angles as last frame still put the pose back
+    expectBody({0, 300, 0});
+    anim->GetState("Wave")->time = 0.5f;
+    anim->Sample(0.0f);
+    expectBody({0, 170, 0});
+}
+
+} // namespace

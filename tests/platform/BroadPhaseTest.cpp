@@ -160,7 +160,7 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
     s.Activate();
     PhysicsWorld& w = s.physics();
 
-    int hits = 0;
+    int hits = 0, laneHits = 0;
     for (int round = 0; round < 60; ++round) {
         runner.transform().SetPosition({uniform(-2, 2), 0, uniform(0, 120)});
         for (int k = 0; k < 20; ++k) {
@@ -216,6 +216,38 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
             }
         }
 
+        // Rays through a gathered lane give the plain cast's answer: inside the lane, straying
+        // out of it, and after something in the world changed since the gathering.
+        {
+            const float x = static_cast<float>(std::uniform_int_distribution<int>(-1, 1)(rng)) * 2.0f;
+            const float z0 = uniform(-5, 100);
+            RayRegion lane;
+            w.GatherRayRegion({{x - 0.3f, -1.0f, z0 - 1.0f}, {x + 0.3f, 3.0f, z0 + 25.0f}}, lane);
+            for (int r = 0; r < 40; ++r) {
+                if (r == 30) {
+                    // Moved into (or out of) the lane after the gathering.
+                    GameObject& o = *s.Get(
+                        objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
+                    o.transform().SetPosition({x, 1.0f, z0 + uniform(0, 20)});
+                }
+                const bool stray = r % 7 == 6;
+                const glm::vec3 origin(stray ? x + uniform(-3, 3) : x, uniform(0, 2), z0 + uniform(0, 20));
+                const glm::vec3 dir = r % 2 == 0 ? glm::vec3(0, -1, 0) : glm::vec3(0, 0, 1);
+                const float length = r % 2 == 0 ? 1.5f : uniform(0, stray ? 40.0f : 4.0f);
+                const GameObject* ignore = r % 3 == 0 ? &runner : nullptr;
+                RaycastHit got, want;
+                const bool g = w.Raycast(lane, origin, dir, length, got, ignore);
+                const bool e = w.Raycast(origin, dir, length, want, ignore);
+                ASSERT_EQ(g, e) << "round " << round << " lane ray " << r;
+                if (g) {
+                    ++laneHits;
+                    ASSERT_EQ(got.collider, want.collider) << "round " << round << " lane ray " << r;
+                    ASSERT_EQ(got.distance, want.distance);
+                    ASSERT_EQ(got.normal, want.normal);
+                }
+            }
+        }
+
         const glm::vec3 at(uniform(-3, 3), 0, uniform(0, 120));
         const Aabb region{at - glm::vec3(2, 2, 8), at + glm::vec3(2, 2, 8)};
         std::vector<Aabb> got, want;
@@ -238,6 +270,7 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
     }
     // The rays must have met things often enough to mean something.
     EXPECT_GT(hits, 300);
+    EXPECT_GT(laneHits, 300);
 }
 
 } // namespace

@@ -43,6 +43,25 @@ TEST(DetMath, SinAndCosAreWithinOneFloatStepOfTheTrueValue) {
     }
 }
 
+TEST(DetMath, SinCosGivesSinAndCosBitForBit) {
+    std::vector<float> v = Angles();
+    v.insert(v.end(), {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()});
+    for (float x : v) {
+        for (float a : {x, -x}) {
+            float s, c;
+            DetMath::SinCos(a, s, c);
+            const float sw = DetMath::Sin(a), cw = DetMath::Cos(a);
+            if (std::isnan(sw)) {
+                EXPECT_TRUE(std::isnan(s) && std::isnan(c)) << a;
+                continue;
+            }
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(s), std::bit_cast<std::uint32_t>(sw)) << "sin " << a;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(c), std::bit_cast<std::uint32_t>(cw)) << "cos " << a;
+        }
+    }
+}
+
 TEST(DetMath, InverseFunctionsAreWithinOneFloatStepOfTheTrueValue) {
     for (int i = -2000; i <= 2000; ++i) {
         const float x = static_cast<float>(i) / 2000.0f;

@@ -92,6 +92,38 @@ TEST(MaterialTest, VersionGrowsOnlyOnChange) {
     EXPECT_EQ(m.mainTexture(), nullptr);
 }
 
+TEST(MaterialTest, HandlesWriteTheParameterTheirNameFound) {
+    Material m;
+    const Material::Handle dist = m.SetFloat("_Dist", 1.0f);
+    const Material::Handle offset = m.SetVector("_QOffset", glm::vec4(1, 2, 0, 0));
+    ASSERT_TRUE(dist.valid());
+    EXPECT_FALSE(Material::Handle{}.valid());
+    const std::uint64_t v = m.version();
+
+    // An equal value through the handle is no change, another is one; the other parameters
+    // and the name order stay as they were.
+    m.SetFloat(dist, 1.0f);
+    EXPECT_EQ(m.version(), v);
+    m.SetFloat(dist, 5.0f);
+    m.SetVector(offset, glm::vec4(3, 4, 0, 0));
+    EXPECT_EQ(m.version(), v + 2);
+    EXPECT_EQ(m.GetFloat("_Dist"), 5.0f);
+    EXPECT_EQ(m.GetVector("_QOffset"), glm::vec4(3, 4, 0, 0));
+    EXPECT_EQ(m.params().size(), 2u);
+
+    // Another kind through a handle replaces the parameter as it does by name, and a handle
+    // made by setting an existing name refers to that same parameter.
+    m.SetColor(dist, glm::vec4(7));
+    EXPECT_FALSE(m.HasFloat("_Dist"));
+    EXPECT_EQ(m.GetColor("_Dist"), glm::vec4(7));
+    const Material::Handle again = m.SetFloat("_Dist", 0.5f);
+    m.SetFloat(again, 0.25f);
+    EXPECT_EQ(m.GetFloat("_Dist"), 0.25f);
+    m.SetFloat("_Other", 1.0f); // a new name moves no existing parameter
+    m.SetFloat(dist, 0.75f);
+    EXPECT_EQ(m.GetFloat("_Dist"), 0.75f);
+}
+
 // The face index of a normal, in BoxFace order.
 int FaceOf(const glm::vec3& n) {
     const glm::vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
