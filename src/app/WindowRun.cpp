@@ -27,6 +27,7 @@
 #include "platform/Time.h"
 #include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
+#include "platform/WarmupWorker.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/Window.h"
@@ -86,7 +87,12 @@ bool WatchLastRun(ReplayRecorder& recorder, const std::filesystem::path& dataDir
 } // namespace
 
 WindowResult RunWindow(const Options& options, const std::function<void(engine::SceneManager&)>& registrar,
-                       std::string& why, Timing* timing) {
+                       std::string& why, Timing* timing, const AssetsAhead& ahead) {
+    // Opening the window and the GL driver keeps the main thread waiting on the dynamic linker
+    // and the disk for some 100 ms: the menu's assets are made meanwhile on another core. The
+    // worker is made first so that it ends last, after every scene that may use its assets.
+    engine::WarmupWorker warmup;
+    if (ahead.beforeMenu) warmup.Add("menu assets", ahead.beforeMenu);
     engine::sdl::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
@@ -228,6 +234,9 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
             }
             recorder.OnFrameEnd(frameSeconds, scenes.activeScene());
             window->Present();
+            // The run's assets, once the menu shows: not earlier, when the menu's first frame
+            // has the driver's threads busy, and well before a player can press Play.
+            if (shown == 0 && ahead.afterMenu) warmup.Add("run assets", ahead.afterMenu);
             ++shown;
             if (timing && !drawn.empty()) {
                 const engine::Scene* active = scenes.activeScene();
