@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/AutoplayBot.h"
 #include "app/HostCallbacks.h"
@@ -35,6 +38,7 @@
 #include "platform/sdl/AndroidHost.h"
 #endif
 #include "render/Renderer.h"
+#include "render/TextCache.h"
 #include "state/ControllerState.h"
 #include "state/GameControllState.h"
 #include "state/RunState.h"
@@ -93,6 +97,14 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     // worker is made first so that it ends last, after every scene that may use its assets.
     engine::WarmupWorker warmup;
     if (ahead.beforeMenu) warmup.Add("menu assets", ahead.beforeMenu);
+    // Finding the font through fontconfig reads its configuration and font lists, some 5 to
+    // 8 ms: that too is done while the window opens.
+    std::future<std::string> fontPath;
+    try {
+        fontPath = std::async(std::launch::async, render::TextCache::DefaultFontPath);
+    } catch (const std::system_error&) {
+        // No thread to spare: the renderer looks the font up itself.
+    }
     engine::sdl::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
@@ -125,7 +137,7 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");
 #endif
 
-    render::Renderer renderer;
+    render::Renderer renderer(fontPath.valid() ? fontPath.get() : std::string());
     window->MakeCurrent();
     if (!renderer.Init(&why)) return WindowResult::Failed;
 

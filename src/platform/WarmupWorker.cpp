@@ -1,6 +1,7 @@
 #include "platform/WarmupWorker.h"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "platform/Log.h"
@@ -24,7 +25,16 @@ void WarmupWorker::Add(std::string name, Job job) {
     {
         std::lock_guard lock(mutex_);
         queue_.emplace_back(std::move(name), std::move(job));
-        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Loop(); });
+            } catch (const std::system_error& e) {
+                // No thread to spare: the assets are made where they are first needed.
+                for (const auto& dropped : queue_)
+                    failures_.push_back(dropped.first + ": no worker thread (" + e.what() + ")");
+                queue_.clear();
+            }
+        }
     }
     changed_.notify_all();
 }
