@@ -4,13 +4,20 @@
 # frame of the run scene, over 5 runs (each with fresh saved data) per llvmpipe thread
 # setting; prints every run and the median and spread (min to max).
 # Usage: bench/startup.sh [BLOCKRUN_BINARY]
-# Environment: STARTUP_RUNS (5), STARTUP_SIZE (540x960), STARTUP_THREADS ("default 2").
+# Environment: STARTUP_RUNS (5), STARTUP_SIZE (540x960), STARTUP_THREADS ("default 2"),
+# STARTUP_CPUS (a taskset CPU list, e.g. 12-14, that the X server and the program are kept on,
+# for figures on a shared machine; unset: any CPU).
 set -euo pipefail
 bin=$(realpath "${1:-build/default/src/app/blockrun}")
 runs=${STARTUP_RUNS:-5}
 size=${STARTUP_SIZE:-540x960}
 threads=${STARTUP_THREADS:-default 2}
 command -v xvfb-run >/dev/null || { echo "startup: xvfb-run is missing (apt-get install xvfb)" >&2; exit 1; }
+pin=()
+if [ -n "${STARTUP_CPUS:-}" ]; then
+  command -v taskset >/dev/null || { echo "startup: taskset is missing (apt-get install util-linux)" >&2; exit 1; }
+  pin=(taskset -c "$STARTUP_CPUS")
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -20,7 +27,7 @@ for t in $threads; do
   for i in $(seq 1 "$runs"); do
     # One X server for all runs would let the later ones skip its start; the program's own
     # start is what is timed, from its first instruction in main, so a server per run is fine.
-    xvfb-run -a -s "-screen 0 1080x1920x24" env "${env_threads[@]}" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+    "${pin[@]}" xvfb-run -a -s "-screen 0 1080x1920x24" env "${env_threads[@]}" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
       "$bin" --size "$size" --press Play@30 --frames 240 \
       --data-dir "$work/data-$t-$i" --timing "$work/timing-$t-$i.json" >"$work/log-$t-$i.txt" 2>&1 || {
       echo "startup: run $i with LP_NUM_THREADS=$t failed:" >&2

@@ -7,7 +7,9 @@
 # Usage: bench/window-fps.sh [BLOCKRUN_BINARY]
 # Environment: FPS_SECONDS (60), FPS_SIZE (540x960), FPS_THREADS ("default 2": LP_NUM_THREADS
 # values, "default" leaves it unset), FPS_PLAY (10: the frame Play is pressed at; "none" stays on
-# the menu), FPS_KEEP=DIR keeps the timing files there.
+# the menu), FPS_PRESSES (more --press values, spaces between, e.g. "isPause@600+ isRestart@610+"
+# to time restarts), FPS_CPUS (a taskset CPU list the X server and the program are kept on),
+# FPS_KEEP=DIR keeps the timing files there.
 set -euo pipefail
 bin=$(realpath "${1:-build/default/src/app/blockrun}")
 seconds=${FPS_SECONDS:-60}
@@ -16,6 +18,12 @@ threads=${FPS_THREADS:-default 2}
 play=${FPS_PLAY:-10}
 play_args=(--autoplay --press "Play@$play")
 [ "$play" = none ] && play_args=()
+for p in ${FPS_PRESSES:-}; do play_args+=(--press "$p"); done
+pin=()
+if [ -n "${FPS_CPUS:-}" ]; then
+  command -v taskset >/dev/null || { echo "window-fps: taskset is missing (apt-get install util-linux)" >&2; exit 1; }
+  pin=(taskset -c "$FPS_CPUS")
+fi
 command -v xvfb-run >/dev/null || { echo "window-fps: xvfb-run is missing (apt-get install xvfb)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +33,7 @@ for t in $threads; do
   env_threads=()
   [ "$t" = default ] || env_threads=(LP_NUM_THREADS="$t")
   # The screen is larger than the window so that the window is never clipped.
-  xvfb-run -a -s "-screen 0 1080x1920x24" env "${env_threads[@]}" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+  "${pin[@]}" xvfb-run -a -s "-screen 0 1080x1920x24" env "${env_threads[@]}" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     "$bin" --size "$size" "${play_args[@]}" --seconds "$seconds" \
     --data-dir "$work/data-$t" --timing "$work/timing-$t.json" >"$work/log-$t.txt" 2>&1 || {
     echo "window-fps: the run with LP_NUM_THREADS=$t failed:" >&2

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/AutoplayBot.h"
 #include "app/HostCallbacks.h"
@@ -27,6 +30,7 @@
 #include "platform/Time.h"
 #include "platform/UiPressScript.h"
 #include "platform/UiSystem.h"
+#include "platform/WarmupWorker.h"
 #include "platform/sdl/MixerAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/Window.h"
@@ -34,6 +38,7 @@
 #include "platform/sdl/AndroidHost.h"
 #endif
 #include "render/Renderer.h"
+#include "render/TextCache.h"
 #include "state/ControllerState.h"
 #include "state/GameControllState.h"
 #include "state/RunState.h"
@@ -86,7 +91,20 @@ bool WatchLastRun(ReplayRecorder& recorder, const std::filesystem::path& dataDir
 } // namespace
 
 WindowResult RunWindow(const Options& options, const std::function<void(engine::SceneManager&)>& registrar,
-                       std::string& why, Timing* timing) {
+                       std::string& why, Timing* timing, const AssetsAhead& ahead) {
+    // Opening the window and the GL driver keeps the main thread waiting on the dynamic linker
+    // and the disk for some 100 ms: the menu's assets are made meanwhile on another core. The
+    // worker is made first so that it ends last, after every scene that may use its assets.
+    engine::WarmupWorker warmup;
+    if (ahead.beforeMenu) warmup.Add("menu assets", ahead.beforeMenu);
+    // Finding the font through fontconfig reads its configuration and font lists, some 5 to
+    // 8 ms: that too is done while the window opens.
+    std::future<std::string> fontPath;
+    try {
+        fontPath = std::async(std::launch::async, render::TextCache::DefaultFontPath);
+    } catch (const std::system_error&) {
+        // No thread to spare: the renderer looks the font up itself.
+    }
     engine::sdl::WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
@@ -119,7 +137,7 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
     engine::Log::Info("no host activity: adverts and host pages are skipped; the game goes on");
 #endif
 
-    render::Renderer renderer;
+    render::Renderer renderer(fontPath.valid() ? fontPath.get() : std::string());
     window->MakeCurrent();
     if (!renderer.Init(&why)) return WindowResult::Failed;
 
@@ -228,6 +246,9 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
             }
             recorder.OnFrameEnd(frameSeconds, scenes.activeScene());
             window->Present();
+            // The run's assets, once the menu shows: not earlier, when the menu's first frame
+            // has the driver's threads busy, and well before a player can press Play.
+            if (shown == 0 && ahead.afterMenu) warmup.Add("run assets", ahead.afterMenu);
             ++shown;
             if (timing && !drawn.empty()) {
                 const engine::Scene* active = scenes.activeScene();

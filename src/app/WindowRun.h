@@ -23,11 +23,19 @@ enum class WindowResult {
     Failed,    ///< the window opened but the game could not start
 };
 
+/// Generated assets of the scenes that are made on a worker thread ahead of the frames that
+/// first need them: `beforeMenu` while the window and the GL driver start, `afterMenu` from the
+/// first shown frame on. Either may be empty.
+struct AssetsAhead {
+    std::function<void()> beforeMenu;
+    std::function<void()> afterMenu;
+};
+
 /// Opens the window `options` ask for (size, full screen) over their data directory and plays
 /// until it is closed, or until their --frames or --seconds are over; their --press presses
 /// and --autoplay bot take part. Each presented frame goes to `timing` when given. `why` says
-/// what went wrong otherwise.
+/// what went wrong otherwise. `ahead` names the assets to make on a worker thread.
 WindowResult RunWindow(const Options& options, const std::function<void(engine::SceneManager&)>& registrar,
-                       std::string& why, Timing* timing = nullptr);
+                       std::string& why, Timing* timing = nullptr, const AssetsAhead& ahead = {});
 
 } // namespace app

@@ -32,6 +32,8 @@
 #endif
 #include "persistence/PrefsCommand.h"
 #include "platform/Scene.h"
+#include "scenes/MainScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -75,7 +77,8 @@ int Run(const app::Options& options, app::Timing* timing) {
     if (!options.headless) {
         std::string why = "this build has no window";
 #ifdef BLOCKRUN_WINDOW
-        switch (app::RunWindow(options, scenes::RegisterScenes, why, timing)) {
+        switch (app::RunWindow(options, scenes::RegisterScenes, why, timing,
+                               {scenes::MakeMenuSceneAssets, scenes::MakeMainSceneAssets})) {
         case app::WindowResult::Played:
             return 0;
         case app::WindowResult::Failed:

@@ -406,6 +406,14 @@ void FirstRunHints::Draw(float dt) {
     }
 }
 
+void PaintFirstRunHintPictures() {
+    LaneArrow();
+    UpArrow();
+    DownArrow();
+    Fingertip();
+    CoinPicture();
+}
+
 FirstRunHints& BuildFirstRunHints(engine::Scene& s) {
     engine::GameObject& root = s.CreateObject("FirstRunHints");
     root.SetTag(tags::kDrawingOnly);

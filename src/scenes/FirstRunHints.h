@@ -111,4 +111,8 @@ private:
 /// Builds the hint overlay (its own canvas, over the HUD) in the run scene.
 FirstRunHints& BuildFirstRunHints(engine::Scene& scene);
 
+/// Paints the hints' pictures, which are kept for the process, ahead of the first run scene;
+/// safe to call from a worker thread while the main thread builds scenes.
+void PaintFirstRunHintPictures();
+
 } // namespace scenes

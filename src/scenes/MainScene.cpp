@@ -37,6 +37,16 @@ using engine::Scene;
 constexpr float kCameraAbove = 7.0f;
 constexpr float kCameraBehind = 5.5f;
 
+// The sound manager's effects, by the names the game plays them by.
+struct RunSound {
+    const char* name;
+    float volume;
+};
+constexpr RunSound kRunSounds[] = {
+    {"Swipe", 0.75f}, {"Hit", 0.9f},   {"Jump", 0.75f}, {"Zomb", 0.75f}, {"Coin", 0.6f},
+    {"Power", 0.75f}, {"Life", 0.75f}, {"Item", 0.6f},  {"Push", 0.75f},
+};
+
 // Shared between the build steps of one load; every load starts again from the first step.
 struct BuildState {
     WorldMaterials materials;
@@ -159,13 +169,8 @@ void BuildFlow(Scene& s, BuildState& st) {
     manager.rate1 = rates[0];
     manager.rate2 = rates[1];
     manager.rate3 = rates[2];
-    manager.musicClips = {
-        {GameSound("Swipe"), "Swipe", 0.75f}, {GameSound("Hit"), "Hit", 0.9f},
-        {GameSound("Jump"), "Jump", 0.75f},   {GameSound("Zomb"), "Zomb", 0.75f},
-        {GameSound("Coin"), "Coin", 0.6f},    {GameSound("Power"), "Power", 0.75f},
-        {GameSound("Life"), "Life", 0.75f},   {GameSound("Item"), "Item", 0.6f},
-        {GameSound("Push"), "Push", 0.75f},
-    };
+    for (const RunSound& effect : kRunSounds)
+        manager.musicClips.push_back({GameSound(effect.name), effect.name, effect.volume});
 }
 
 } // namespace
@@ -181,6 +186,14 @@ std::vector<engine::SceneManager::BuildStep> MainSceneSteps() {
         [](Scene& s) { BuildFirstRunHints(s); },
         [](Scene& s) { ValidateMainScene(s); },
     };
+}
+
+void MakeMainSceneAssets() {
+    GameMusic(false);
+    for (const RunSound& effect : kRunSounds)
+        GameSound(effect.name);
+    DrawRunHudPictures();
+    PaintFirstRunHintPictures();
 }
 
 void BuildMainScene(Scene& scene) {

@@ -22,6 +22,11 @@ std::vector<engine::SceneManager::BuildStep> MainSceneSteps();
 /// Runs every build step at once.
 void BuildMainScene(engine::Scene& scene);
 
+/// Makes the generated assets every run scene shares (its music and sounds, the HUD's and the
+/// hints' pictures) ahead of the first load, so that no loading frame waits for them; safe on a
+/// worker thread while the main thread builds or runs scenes.
+void MakeMainSceneAssets();
+
 /// What in a built run scene breaks a requirement, one line each naming the object; empty
 /// when sound.
 std::vector<std::string> CheckMainScene(engine::Scene& scene);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/PickupArt.h"
 #include "flow/AudiosManager.h"
 #include "flow/Menu.h"
 #include "meta/DailyGift.h"
@@ -132,6 +133,13 @@ std::vector<engine::SceneManager::BuildStep> MenuSceneSteps() {
         [st](Scene& s) { BuildSound(s, *st); }, [st](Scene& s) { BuildMeta(s, *st); },
         [](Scene& s) { ValidateMenuScene(s); },
     };
+}
+
+void MakeMenuSceneAssets() {
+    GameMusic(true);
+    GameSound("Push");
+    // Every pickup's model and icon are made together; the coin counter shows the coin's icon.
+    content::PickupIcon("Coin");
 }
 
 void BuildMenuScene(Scene& scene) {

@@ -24,6 +24,11 @@ std::vector<engine::SceneManager::BuildStep> MenuSceneSteps();
 /// Runs every build step at once.
 void BuildMenuScene(engine::Scene& scene);
 
+/// Makes the longest-made generated assets of the menu (its music, the pickups' models and
+/// icons) ahead of its first build; safe on a worker thread while the main thread opens the
+/// window.
+void MakeMenuSceneAssets();
+
 /// What in a built menu scene breaks a requirement, one line each naming the object; empty
 /// when sound.
 std::vector<std::string> CheckMenuScene(engine::Scene& scene);

@@ -93,6 +93,16 @@ std::shared_ptr<const engine::Sprite> CardSprite() {
 
 } // namespace
 
+void DrawRunHudPictures() {
+    CardSprite();
+    content::PickupIcon("Coin");
+    content::HeartPicture();
+    content::PausePicture();
+    content::DiscPicture();
+    content::RingPicture();
+    content::StarPicture();
+}
+
 void BuildRunHud(Scene& s, GameControll& gc, itemAbsorb& ia) {
     GameObject& canvas = s.CreateObject("Canvas");
     canvas.AddComponent<engine::UiCanvas>(0);

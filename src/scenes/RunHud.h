@@ -15,4 +15,8 @@ namespace scenes {
 /// handler (power-up list and pop-up window).
 void BuildRunHud(engine::Scene& scene, GameControll& control, itemAbsorb& pickups);
 
+/// Draws the HUD's pictures, which are kept for the process, ahead of the first run scene;
+/// safe to call from a worker thread while the main thread builds scenes.
+void DrawRunHudPictures();
+
 } // namespace scenes

@@ -1,6 +1,7 @@
 #include "scenes/SceneKit.h"
 
 #include <map>
+#include <mutex>
 
 #include "content/Sounds.h"
 
@@ -107,16 +108,28 @@ std::shared_ptr<const engine::AudioClip> MakeSound(const std::string& name, Wave
 }
 
 std::shared_ptr<const engine::AudioClip> GameSound(std::string_view name) {
+    // Filled from the main thread and from the worker that makes assets ahead of time. The
+    // sound is made outside the lock, so neither waits for the other's sound; should both make
+    // the same one, the first kept is the one everybody gets.
+    static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> cache;
-    auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(std::string(name), content::MakeSound(name)).first;
-    return it->second;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.find(name); it != cache.end()) return it->second;
+    }
+    std::shared_ptr<const engine::AudioClip> made = content::MakeSound(name);
+    std::lock_guard lock(mutex);
+    return cache.try_emplace(std::string(name), std::move(made)).first->second;
 }
 
 std::shared_ptr<const engine::AudioClip> GameMusic(bool menu) {
-    static const auto menuMusic = content::MakeMusic(content::MusicScene::Menu);
+    // Each piece is made when first asked for: the menu does not wait for the run's music.
+    if (menu) {
+        static const auto menuMusic = content::MakeMusic(content::MusicScene::Menu);
+        return menuMusic;
+    }
     static const auto runMusic = content::MakeMusic(content::MusicScene::Run);
-    return menu ? menuMusic : runMusic;
+    return runMusic;
 }
 
 } // namespace scenes
