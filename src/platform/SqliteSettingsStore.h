@@ -87,7 +87,7 @@ public:
     void Refresh() override;
 
     /// Records that can be written for the first time after a Refresh() without allocating.
-    static constexpr std::size_t kRecordsAhead = 32;
+    static constexpr std::size_t kRecordsAhead = 96;
     /// Records with unsaved changes, in the order they were made; "*" stands for removing every
     /// record.
     std::vector<std::string> UnsavedNames() const override;
