@@ -92,7 +92,11 @@ TEST(FrameAllocationTest, SettledRunAllocatesNothingInAnyFrame) {
         std::uint64_t seed;
         float speed; // 0: the run's own speed
     };
-    for (const Case& c : {Case{2, 0.0f}, Case{5, 0.0f}}) {
+    // Seeds whose bot survives the watched frames: a game over is no steady frame (it saves the
+    // totals and the run's replay). Seed 5 touches the screen first at the end of the warm-up.
+    // The runner held at the top speed is left to the bench: the bot does not last the warm-up
+    // there.
+    for (const Case& c : {Case{2, 0.0f}, Case{5, 0.0f}, Case{7, 0.0f}}) {
         const Outcome o = Play(c.seed, c.speed);
         EXPECT_EQ(o.frame, 0) << "seed " << c.seed << " speed " << c.speed << ": frame " << o.frame
                               << " allocated (first: " << o.size
