@@ -57,7 +57,8 @@ void itemAbsorb::Start() {
     for (std::int32_t id = AchievementPopups::kFirstId; id <= AchievementPopups::kLastId; ++id) {
         const AchievementPopup* popup = AchievementPopups::Find(id);
         const TexturePtr* picture = popup ? TextureField(popup->picture) : nullptr;
-        popupSprites_.push_back(engine::Sprite::CreateWhole(picture ? *picture : TexturePtr{}, {0.5f, 0.5f}, 100.0f));
+        popupSprites_.push_back(
+            engine::Sprite::CreateWhole(picture ? *picture : TexturePtr{}, {0.5f, 0.5f}, 100.0f));
     }
     if (infoText) infoText->text.reserve(128);
 }
@@ -320,7 +321,8 @@ void itemAbsorb::Update() {
 engine::Task itemAbsorb::GetAchievement(std::int32_t id) {
     if (const AchievementPopup* popup = AchievementPopups::Find(id)) {
         if (infoText) infoText->text = content::GameStrings::Get(popup->message);
-        if (infoImage) infoImage->sprite = popupSprites_[static_cast<std::size_t>(id - AchievementPopups::kFirstId)];
+        if (infoImage)
+            infoImage->sprite = popupSprites_[static_cast<std::size_t>(id - AchievementPopups::kFirstId)];
     } else {
         if (infoText) infoText->text.clear();
         if (infoImage) infoImage->sprite = nullptr;

@@ -21,8 +21,8 @@ public:
 
     /// Keeps a copy of `f`, which must fit in Capacity bytes.
     template <class F, class D = std::decay_t<F>>
-        requires(!std::is_same_v<D, InplaceFunction> && std::is_invocable_r_v<R, D&, Args...>)
-    InplaceFunction(F&& f) {
+    requires(!std::is_same_v<D, InplaceFunction> && std::is_invocable_r_v<R, D&, Args...>)
+        InplaceFunction(F&& f) {
         static_assert(sizeof(D) <= Capacity, "the callable does not fit: capture less or raise the capacity");
         static_assert(alignof(D) <= alignof(std::max_align_t), "the callable is aligned too strictly");
         static_assert(std::is_copy_constructible_v<D>, "the callable must be copyable");
@@ -40,7 +40,9 @@ public:
     }
     // A move copies: the callable lives inside, so there is no pointer to take over.
     InplaceFunction(InplaceFunction&& other) { CopyFrom(other); }
-    InplaceFunction& operator=(InplaceFunction&& other) { return *this = static_cast<const InplaceFunction&>(other); }
+    InplaceFunction& operator=(InplaceFunction&& other) {
+        return *this = static_cast<const InplaceFunction&>(other);
+    }
     ~InplaceFunction() { Reset(); }
 
     explicit operator bool() const noexcept { return ops_ != nullptr; }
