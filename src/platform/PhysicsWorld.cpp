@@ -52,6 +52,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     for (Band& band : bands_)
         band.entries.reserve(kColliderRoom);
     stale_.reserve(kColliderRoom);
+    colliders_.reserve(2 * kColliderRoom);
+    proxies_.reserve(2 * kColliderRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {
