@@ -6,17 +6,16 @@
 // percentile of the frame time.
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/PickupCounter.h"
@@ -25,79 +24,6 @@
 #include "state/ControllerState.h"
 #include "state/GameControllState.h"
 #include "world/Generation.h"
-
-// --- Counting heap allocations: every global allocation function of the process goes through
-// these, and counts while `gCounting` is on.
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long long> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    // aligned_alloc wants a size that is a multiple of the alignment.
-    const std::size_t rounded = ((size ? size : 1) + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a) {
-    return AllocateAligned(size, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -195,13 +121,11 @@ void BM_RunFrame(benchmark::State& state) {
         const engine::Scene* sceneBefore = run->run().scene();
         const auto coinsBefore = GameControllState::coin;
         const long long pickupsBefore = run->pickups();
-        gAllocations.store(0, std::memory_order_relaxed);
-        gCounting.store(true, std::memory_order_relaxed);
+        alloc_count::Start();
         const auto start = std::chrono::steady_clock::now();
         run->run().StepFrame();
         const auto end = std::chrono::steady_clock::now();
-        gCounting.store(false, std::memory_order_relaxed);
-        const long long allocations = gAllocations.load(std::memory_order_relaxed);
+        const long long allocations = alloc_count::Stop();
         frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         if (run->run().scene() != sceneBefore) continue; // a scene load is neither kind of frame
         if (GameControllState::coin != coinsBefore || run->pickups() != pickupsBefore) {

@@ -107,6 +107,9 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
     if (!saved.data) return {1, saved.error};
     s.saved = std::move(saved.data);
     dataDir_ = s.saved->dir();
+    // Nothing reads the plays of a headless run: not keeping them keeps the backend off the
+    // heap while frames play and its size flat in a long run.
+    s.audio.SetRecordPlays(false);
     s.audioScope.emplace(s.audio);
     if (options_.now) {
         s.clock = std::make_unique<engine::ClockFixed>(*engine::ClockFixed::Parse(*options_.now));
@@ -196,9 +199,6 @@ void HeadlessRun::StepFrame() {
     ++frames_;
     if (services_->bot) services_->recorder.SetSwipes(services_->bot->swipes());
     services_->recorder.OnFrameEnd(seconds, services_->scenes.activeScene());
-    // The recording backend keeps every sound played for the tests to read; nothing reads it in
-    // a soak, where it would grow by some 10 KiB a minute and blur the memory figures.
-    if (options_.soak && frames_ % (static_cast<std::int64_t>(options_.fps) * 60) == 0) services_->audio.Clear();
     sampler_.Sample();
     if (observer_) {
         if (engine::Scene* active = services_->scenes.activeScene()) observer_(frames_, *active);

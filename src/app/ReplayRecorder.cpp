@@ -22,6 +22,14 @@ namespace app {
 namespace {
 // The scene whose showing begins a run.
 constexpr const char* kRunScene = "main";
+// Room for the touches and keys of an input frame made ahead (one finger and a key or two are
+// what the game sees).
+constexpr std::size_t kTouchRoom = 4;
+constexpr std::size_t kKeyRoom = 4;
+
+template <class List> void Ahead(List& list, std::size_t room) {
+    if (list.capacity() - list.size() < room / 2) list.reserve(list.size() + room);
+}
 
 // Fills `f` with the input of `s`; its lists keep their room, so capturing a frame into a frame
 // kept for it allocates nothing once warm.
@@ -70,6 +78,12 @@ void ReplayRecorder::Begin(Setup setup, const engine::SceneManager& scenes) {
     }
     // The input before the first frame (the screen size a scene sees while it is built) is
     // listed as frame 0; every later frame is listed where it differs from the one before.
+    spare_.clear();
+    MakeRoom();
+    for (replay::InputFrame* f : {&last_, &next_}) {
+        f->touches.reserve(kTouchRoom);
+        f->keys.reserve(kKeyRoom);
+    }
     CaptureInto(engine::Input::state(), 0, last_);
     rec_.inputs.push_back(last_);
     dataDir_ = std::move(setup.dataDir);
@@ -85,7 +99,30 @@ void ReplayRecorder::OnInput(const engine::InputState& state, std::int64_t frame
     CaptureInto(state, frame, next_);
     if (next_.SameInput(last_)) return;
     last_ = next_;
-    rec_.inputs.push_back(next_);
+    if ((!next_.touches.empty() || !next_.keys.empty()) && !spare_.empty()) {
+        // Copied into a frame that has the room already.
+        rec_.inputs.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        rec_.inputs.back() = next_;
+    } else {
+        rec_.inputs.push_back(next_);
+    }
+}
+
+void ReplayRecorder::MakeRoom() {
+    Ahead(rec_.frameRuns, kFramesAhead);
+    Ahead(rec_.hashes, kFramesAhead);
+    Ahead(rec_.inputs, kInputsAhead);
+    Ahead(rec_.calls, 256);
+    if (spare_.size() < kInputsAhead / 2) {
+        spare_.reserve(kInputsAhead);
+        while (spare_.size() < kInputsAhead) {
+            replay::InputFrame f;
+            f.touches.reserve(kTouchRoom);
+            f.keys.reserve(kKeyRoom);
+            spare_.push_back(std::move(f));
+        }
+    }
 }
 
 void ReplayRecorder::OnCall(replay::Call::Slot slot, std::string name) {
@@ -109,6 +146,7 @@ void ReplayRecorder::OnFrameEnd(float seconds, engine::Scene* scene) {
     rec_.hashes.push_back(scene ? StateHash::OfRun(*scene) : 0);
     if (scenes_ && scenes_->activations() != activations_) {
         activations_ = scenes_->activations();
+        MakeRoom(); // a frame that switched scenes, which is no steady frame anyway
         if (scene && scene->name() == kRunScene) pendingStart_ = frame + 1;
     }
     bool gameOver = false;

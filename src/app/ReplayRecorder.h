@@ -61,10 +61,25 @@ public:
     /// Whether Begin ran.
     bool started() const { return started_; }
 
+    /// Frames of room made ahead for the frame lengths and state hashes (20 minutes at 60 fps).
+    static constexpr std::size_t kFramesAhead = 60 * 60 * 20;
+    /// Input frames of room made ahead, each with room for a few touches and keys (some 8
+    /// minutes of the bot's swipes).
+    static constexpr std::size_t kInputsAhead = 2048;
+
 private:
+    /// Makes room for kFramesAhead more frames and kInputsAhead more input frames when less than
+    /// half of it is left. Runs at Begin() and whenever a scene is switched to, so that the
+    /// frames in between add to the recording without allocating; a session that outruns the
+    /// room grows its lists as it goes (an allocation now and then) until the next switch.
+    void MakeRoom();
+
     replay::Recording rec_;
     replay::InputFrame last_;
     replay::InputFrame next_; // this frame's input, captured in place
+    // Input frames made ahead with room for touches and keys, taken for the input frames that
+    // list some.
+    std::vector<replay::InputFrame> spare_;
     std::filesystem::path dataDir_;
     const engine::SceneManager* scenes_ = nullptr;
     std::uint64_t activations_ = 0;

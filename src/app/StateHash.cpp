@@ -44,6 +44,9 @@ std::size_t SubtreeSize(const engine::Transform& t) {
 // before (so a settled run hashes without allocating).
 class SeenObjects {
 public:
+    // Marks for the slots of a busy run scene from the start, so that a new highest slot does
+    // not grow them mid-run.
+    SeenObjects() : marks_(2048, 0u) {}
     void NewRound() {
         if (++round_ == 0) { // wrapped: clear the old marks once
             std::fill(marks_.begin(), marks_.end(), 0u);

@@ -14,6 +14,8 @@
 
 namespace {
 constexpr std::size_t kCopIndex = 4;
+// One-shot sound emitters that may be up at the same time in a run.
+constexpr int kEmittersUpAtOnce = 24;
 } // namespace
 
 std::int32_t AudiosManager::FindSound(std::string_view soundName) const {
@@ -51,6 +53,9 @@ void AudiosManager::PlayingSound(std::string_view soundName) {
 
 void AudiosManager::Start() {
     instance = this;
+    // Sounds of a run overlap (coins come several a second): room for their emitters, made
+    // now rather than while the run plays.
+    if (!isMainMenu) engine::AudioSource::PrepareEmitters(kEmittersUpAtOnce);
     auto setRates = [this](bool on) {
         for (engine::AudioSource* s : {rate1, rate2, rate3}) {
             if (s) s->SetEnabled(on);

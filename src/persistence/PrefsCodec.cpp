@@ -77,14 +77,21 @@ PrefsCodec::PrefsCodec(const Block& key, const Block& iv) : iv_(iv) {
 }
 
 std::string PrefsCodec::Encrypt(std::string_view text) const {
-    if (text.size() > static_cast<std::size_t>(INT_MAX) / 2) return {};
+    std::string out;
+    Encrypt(text, out);
+    return out;
+}
+
+void PrefsCodec::Encrypt(std::string_view text, std::string& out) const {
+    out.clear();
+    if (text.size() > static_cast<std::size_t>(INT_MAX) / 2) return;
     // UTF-16 never has more code units than UTF-8 has bytes.
     Scratch<UChar, 128> units(text.size() + 1);
     int32_t unitCount = 0;
     UErrorCode status = U_ZERO_ERROR;
     u_strFromUTF8WithSub(units.data(), static_cast<int32_t>(units.size()), &unitCount, text.data(),
                          static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status)) return {};
+    if (U_FAILURE(status)) return;
 
     const std::size_t plainSize = 2 * static_cast<std::size_t>(unitCount);
     const std::size_t paddedSize = (plainSize / kBlock + 1) * kBlock; // a full block when already aligned
@@ -103,9 +110,8 @@ std::string PrefsCodec::Encrypt(std::string_view text) const {
     cbc_encrypt(&des_, reinterpret_cast<nettle_cipher_func*>(des_encrypt), kBlock, chain.data(), paddedSize,
                 bytes, bytes);
 
-    std::string out(BASE64_ENCODE_RAW_LENGTH(paddedSize), '\0');
+    out.resize(BASE64_ENCODE_RAW_LENGTH(paddedSize));
     base64_encode_raw(out.data(), paddedSize, bytes);
-    return out;
 }
 
 bool PrefsCodec::Decrypt(std::string_view stored, std::string& out) const {

@@ -33,6 +33,8 @@ public:
 
     /// The stored value of a UTF-8 text (invalid UTF-8 sequences become U+FFFD).
     std::string Encrypt(std::string_view text) const;
+    /// The same, written into `out` (reusing its room; empty when the text cannot be encoded).
+    void Encrypt(std::string_view text, std::string& out) const;
     /// The text of a stored value, written into `out`; false (and `out` unspecified) when the value
     /// is not Base64, not whole 8-byte blocks, badly padded, or not valid UTF-16.
     bool Decrypt(std::string_view stored, std::string& out) const;

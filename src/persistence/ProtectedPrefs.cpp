@@ -40,6 +40,12 @@ std::string& TextScratch() {
     return scratch;
 }
 
+// The decrypted text a change runs on.
+std::string& ChangeScratch() {
+    static std::string scratch;
+    return scratch;
+}
+
 } // namespace
 
 const std::string_view ProtectedPrefs::secretKey = prefs_build::kSecretKey;
@@ -148,16 +154,20 @@ std::optional<std::string> ProtectedPrefs::ModifyString(std::string_view gameKey
     char name[PrefsCodec::kNameLength];
     Name(gameKey, name);
     // The store may keep the change and run it again later (a locked file), so it owns a copy.
-    std::optional<std::string> stored = engine::SettingsStore::Current().Modify(
-        AsView(name), [change = std::move(change)](const std::string* current) -> std::optional<std::string> {
-            std::string text;
+    std::string& stored = StoredScratch();
+    const bool present = engine::SettingsStore::Current().Modify(
+        AsView(name),
+        [change](const std::string* current, std::string& next) {
+            std::string& text = ChangeScratch();
             const bool readable = current != nullptr && Codec().Decrypt(*current, text);
-            std::optional<std::string> next = change(readable ? &text : nullptr);
-            if (!next) return std::nullopt;
-            return Codec().Encrypt(*next);
-        });
-    std::string text;
-    if (!stored || !Codec().Decrypt(*stored, text)) return std::nullopt;
+            const std::optional<std::string> changed = change(readable ? &text : nullptr);
+            if (!changed) return false;
+            Codec().Encrypt(*changed, next);
+            return true;
+        },
+        stored);
+    std::string& text = TextScratch();
+    if (!present || !Codec().Decrypt(stored, text)) return std::nullopt;
     return text;
 }
 

@@ -5,6 +5,7 @@
 // everywhere, in either scene. Main thread only.
 
 #include "persistence/PrefsCodec.h"
+#include "platform/InplaceFunction.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,7 +39,8 @@ public:
     /// Computes a key's new text from its current one (null when missing or undecodable); nullopt
     /// leaves the record as it is. It may run more than once for one change, so it must depend on
     /// its argument only.
-    using TextChange = std::function<std::optional<std::string>(const std::string* current)>;
+    /// Kept inside the settings store's queue without allocating, so its captures must be small.
+    using TextChange = engine::InplaceFunction<std::optional<std::string>(const std::string* current), 32>;
     /// Read-modify-write of one key against the value in the settings store at the moment of the
     /// write (on disk, for a store shared with other processes), so that a change another process
     /// made in between is kept. Returns the text afterwards (nullopt when missing or undecodable).

@@ -51,6 +51,16 @@ void itemAbsorb::Start() {
         SpriteFor(*t, 100.0f);
     for (const engine::Prefab* p : {&preftapDie, &prefdoubleDie, &prefmagnetDie, &itemEffectObject, &pwEntry})
         engine::Scene::PrepareMemoryFor(*p, 2);
+    // The achievement pop-ups' pictures and room for their longest message, made now rather
+    // than when one shows.
+    popupSprites_.clear();
+    for (std::int32_t id = AchievementPopups::kFirstId; id <= AchievementPopups::kLastId; ++id) {
+        const AchievementPopup* popup = AchievementPopups::Find(id);
+        const TexturePtr* picture = popup ? TextureField(popup->picture) : nullptr;
+        popupSprites_.push_back(
+            engine::Sprite::CreateWhole(picture ? *picture : TexturePtr{}, {0.5f, 0.5f}, 100.0f));
+    }
+    if (infoText) infoText->text.reserve(128);
 }
 
 namespace {
@@ -311,10 +321,8 @@ void itemAbsorb::Update() {
 engine::Task itemAbsorb::GetAchievement(std::int32_t id) {
     if (const AchievementPopup* popup = AchievementPopups::Find(id)) {
         if (infoText) infoText->text = content::GameStrings::Get(popup->message);
-        const TexturePtr* picture = TextureField(popup->picture);
         if (infoImage)
-            infoImage->sprite =
-                engine::Sprite::CreateWhole(picture ? *picture : TexturePtr{}, {0.5f, 0.5f}, 100.0f);
+            infoImage->sprite = popupSprites_[static_cast<std::size_t>(id - AchievementPopups::kFirstId)];
     } else {
         if (infoText) infoText->text.clear();
         if (infoImage) infoImage->sprite = nullptr;

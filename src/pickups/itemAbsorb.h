@@ -134,4 +134,6 @@ private:
         std::shared_ptr<const engine::Sprite> sprite;
     };
     std::vector<MadeSprite> sprites_;
+    // The achievement pop-ups' pictures by id, made at the first frame.
+    std::vector<std::shared_ptr<const engine::Sprite>> popupSprites_;
 };

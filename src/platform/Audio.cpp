@@ -24,9 +24,13 @@ AudioBackend* AudioBackend::Installed() {
 
 // --- RecordingAudioBackend
 
+RecordingAudioBackend::RecordingAudioBackend() {
+    voices_.reserve(64);
+}
+
 VoiceId RecordingAudioBackend::Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
     if (!clip) return 0;
-    plays_.push_back({clip->name, volume, loop, Time::time()});
+    if (recordPlays_) plays_.push_back({clip->name, volume, loop, Time::time()});
     // Forget voices that have ended, so the list stays short in long runs.
     std::erase_if(voices_, [](const Voice& v) {
         return !v.loop && Time::time() - v.startedAt >= static_cast<double>(v.clip->length());
@@ -110,10 +114,23 @@ void AudioSource::OnActivationChanged() {
     if (!isActiveAndEnabled()) Stop();
 }
 
+namespace {
+constexpr std::string_view kEmitterName = "One shot audio";
+} // namespace
+
+void AudioSource::PrepareEmitters(int count) {
+    static const Prefab emitter("One shot audio emitter", [](Scene& s) -> GameObject& {
+        GameObject& o = s.CreateObject(kEmitterName);
+        o.AddComponent<AudioSource>();
+        return o;
+    });
+    Scene::PrepareMemoryFor(emitter, count);
+}
+
 void AudioSource::PlayClipAtPoint(Scene& scene, const std::shared_ptr<const AudioClip>& clip,
                                   const glm::vec3& position, float volume) {
     if (!clip) return;
-    GameObject& emitter = scene.CreateObject("One shot audio");
+    GameObject& emitter = scene.CreateObject(kEmitterName);
     emitter.transform().SetPosition(position);
     AudioSource& source = emitter.AddComponent<AudioSource>();
     source.clip = clip;

@@ -55,6 +55,9 @@ public:
         bool loop;
         double time; ///< game time of the call
     };
+    /// Room for the voices that may play at once, made now rather than while a frame plays.
+    RecordingAudioBackend();
+
     VoiceId Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
@@ -66,6 +69,9 @@ public:
     /// Current volume of a voice (tests of muting).
     float VolumeOf(VoiceId voice) const;
     void Clear() { plays_.clear(); }
+    /// Whether each play is added to plays() (on by default). A run that never reads the record
+    /// turns it off, so that it neither grows with the session nor allocates while a frame plays.
+    void SetRecordPlays(bool record) { recordPlays_ = record; }
 
 private:
     struct Voice {
@@ -78,6 +84,7 @@ private:
     std::vector<Call> plays_;
     std::vector<Voice> voices_;
     VoiceId next_ = 1;
+    bool recordPlays_ = true;
 };
 
 /// A sound source on an object. Mute silences what it plays (voices keep running at volume 0);
@@ -104,6 +111,9 @@ public:
     /// scene, which removes itself when the clip has ended.
     static void PlayClipAtPoint(Scene& scene, const std::shared_ptr<const AudioClip>& clip,
                                 const glm::vec3& position, float volume = 1.0f);
+    /// Makes room in the recycled memory for `count` emitters of PlayClipAtPoint up at once, so
+    /// that playing them later stays off the heap (call it while a scene loads).
+    static void PrepareEmitters(int count);
 
     void Awake() override;
 

@@ -10,6 +10,7 @@
 
 #include "platform/Component.h"
 #include "platform/Coroutine.h"
+#include "platform/RecycledMemory.h"
 
 namespace engine {
 
@@ -72,8 +73,10 @@ private:
         std::int64_t frame;
         std::function<void()> fn;
     };
-    std::vector<Task> tasks_;
-    std::vector<Delayed> delayed_;
+    // In recycled memory: the first sequence or delayed call of a behaviour made in play (an
+    // actor's delayed shake, a magnet's pull) takes room a list of its size left, not the heap.
+    std::vector<Task, RecycledAllocator<Task>> tasks_;
+    std::vector<Delayed, RecycledAllocator<Delayed>> delayed_;
     bool awakeCalled_ = false;
     bool startCalled_ = false;
     bool inScene_ = false;

@@ -98,8 +98,9 @@ void FrameLoop::Step(float realDeltaTime) {
     // 9. Render.
     if (render_) render_(*scene);
 
-    // 10. End-of-frame destruction.
+    // 10. End-of-frame destruction (and of the clones made to prepare memory this frame).
     scene->FlushDestruction();
+    Scene::ReleasePreparedMemory();
 
     // 11. Scene load.
     if (scenes_.ApplyPending()) physicsAccumulator_ = 0.0;

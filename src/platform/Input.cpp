@@ -14,7 +14,20 @@ bool Input::GetKey(KeyCode key) {
     return std::find(state_.keysHeld.begin(), state_.keysHeld.end(), key) != state_.keysHeld.end();
 }
 
-void Input::Reset() { state_ = InputState{}; }
+void Input::Reset() {
+    // The lists keep room for a few fingers and keys, so that the first touch of a run does not
+    // allocate while its frame plays.
+    constexpr std::size_t kRoom = 8;
+    std::vector<Touch> touches = std::move(state_.touches);
+    std::vector<KeyCode> keys = std::move(state_.keysHeld);
+    state_ = InputState{};
+    touches.clear();
+    keys.clear();
+    touches.reserve(kRoom);
+    keys.reserve(kRoom);
+    state_.touches = std::move(touches);
+    state_.keysHeld = std::move(keys);
+}
 
 void PointerTracker::BeginFrame(InputState& state) {
     state.pointerPressed = false;

@@ -47,6 +47,14 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene) {
     previousKeys_.reserve(kPairs);
     currentKeys_.reserve(kPairs);
     found_.reserve(kSolidSearchRoom);
+    // Room for every collider of a busy run scene (the coins of the blocks laid ahead among
+    // them) in each band, so that a collider moving to the other band does not grow it mid-run.
+    constexpr std::size_t kColliderRoom = 1024;
+    for (Band& band : bands_)
+        band.entries.reserve(kColliderRoom);
+    stale_.reserve(kColliderRoom);
+    colliders_.reserve(2 * kColliderRoom);
+    proxies_.reserve(2 * kColliderRoom);
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/Animation.h"
 #include "platform/Behaviour.h"
@@ -19,6 +20,19 @@ Scene::Scene(std::string name, int buildIndex)
     destroyQueue_.reserve(kListRoom);
     destroyBatch_.reserve(kListRoom);
     timedDestroy_.reserve(kListRoom);
+    // Room for the objects, behaviours and animations of a busy run (a run scene holds some 500
+    // to 1000 objects while blocks are laid and released), and for the child lists of a deep
+    // destruction, so that a new peak of objects up at once does not grow them mid-run.
+    constexpr std::size_t kObjectRoom = 2048;
+    slots_.reserve(kObjectRoom);
+    freeSlots_.reserve(kObjectRoom);
+    order_.reserve(kObjectRoom);
+    behaviours_.reserve(kObjectRoom / 2);
+    animations_.reserve(kObjectRoom / 4);
+    constexpr std::size_t kDepthRoom = 16, kChildRoom = 64;
+    childLists_.resize(kDepthRoom);
+    for (std::vector<Transform*>& children : childLists_)
+        children.reserve(kChildRoom);
 }
 
 Scene::~Scene() {
@@ -75,11 +89,25 @@ GameObject& Scene::Instantiate(const Prefab& prefab, const glm::vec3& position, 
     return root;
 }
 
+namespace {
+// The clones PrepareMemoryFor made since the last ReleasePreparedMemory, kept together so that
+// the room asked for at one load adds up.
+std::unique_ptr<Scene>& PreparedClones() {
+    thread_local std::unique_ptr<Scene> clones;
+    return clones;
+}
+} // namespace
+
 void Scene::PrepareMemoryFor(const Prefab& prefab, int copies) {
     if (!prefab.valid() || copies <= 0) return;
-    Scene scratch("memory", -1);
+    std::unique_ptr<Scene>& clones = PreparedClones();
+    if (!clones) clones = std::make_unique<Scene>("memory", -1);
     for (int i = 0; i < copies; ++i)
-        prefab.Build(scratch);
+        prefab.Build(*clones);
+}
+
+void Scene::ReleasePreparedMemory() {
+    PreparedClones().reset();
 }
 
 void Scene::Destroy(GameObject& object, float delay) {

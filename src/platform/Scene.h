@@ -42,10 +42,16 @@ public:
     GameObject& Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                             Transform* parent = nullptr);
     /// Builds `copies` clones of a template in a scene of their own that is never started, and
-    /// drops them: their objects, components and lists leave that much room in the recycled
-    /// memory, so clones made later in play take it instead of the heap. Called at scene load
-    /// for templates cloned during play; the template's factory runs, nothing else happens.
+    /// drops them at ReleasePreparedMemory: their objects, components and lists leave that much
+    /// room in the recycled memory, so clones made later in play take it instead of the heap.
+    /// Called at scene load for templates cloned during play; the template's factory runs,
+    /// nothing else happens. The clones of every call until the release are up together, so the
+    /// room asked for by the behaviours of one load adds up (rather than each call reusing the
+    /// room of the one before), on top of what the scene itself holds by then.
     static void PrepareMemoryFor(const Prefab& prefab, int copies);
+    /// Drops the clones PrepareMemoryFor made, leaving their room in the recycled memory; the
+    /// frame loop calls it at the end of every frame.
+    static void ReleasePreparedMemory();
     /// Destroys the object and everything below it at the end of the frame, or once `delay`
     /// game seconds have passed.
     void Destroy(GameObject& object, float delay = 0.0f);

@@ -22,13 +22,19 @@ bool SettingsStore::TryGetText(std::string_view name, std::string& out) const {
     return true;
 }
 
-std::optional<std::string> SettingsStore::Modify(std::string_view name, const Modifier& modify) {
+bool SettingsStore::Modify(std::string_view name, const Modifier& modify, std::string& after) {
     std::string current;
     const bool present = TryGetText(name, current);
-    std::optional<std::string> next = modify(present ? &current : nullptr);
-    if (!next) return present ? std::optional<std::string>(std::move(current)) : std::nullopt;
-    SetText(name, *next);
-    return next;
+    if (!modify(present ? &current : nullptr, after)) {
+        if (present) {
+            after = std::move(current);
+        } else {
+            after.clear();
+        }
+        return present;
+    }
+    SetText(name, after);
+    return true;
 }
 
 SettingsStore& SettingsStore::Current() {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/InplaceFunction.h"
+
 namespace engine {
 
 class SettingsStore {
@@ -36,18 +38,22 @@ public:
     virtual bool LastWriteFailed() const { return false; }
 
     /// Computes a record's new text from its current one: receives the stored text (null when
-    /// there is no record) and returns the text to store, or nullopt to leave the record as it is.
-    /// It may be called more than once for one change (again each time a write is retried
-    /// against what another writer stored), so it must depend on its argument only.
-    using Modifier = std::function<std::optional<std::string>(const std::string* current)>;
+    /// there is no record), writes the text to store into `next` (a buffer the store reuses) and
+    /// returns true, or returns false to leave the record as it is. It may be called more than
+    /// once for one change (again each time a write is retried against what another writer
+    /// stored), so it must depend on its argument only. Kept inside the store's queue without
+    /// allocating, so its captures must fit in the capacity.
+    using Modifier = InplaceFunction<bool(const std::string* current, std::string& next), 64>;
     /// Read-modify-write of one record as a single step against the stored value: a store shared
     /// with other processes reads the record on disk inside its write transaction, so that no
-    /// other writer's change made since this process last looked is lost. Returns the record's
-    /// text afterwards (nullopt when there is none).
-    virtual std::optional<std::string> Modify(std::string_view name, const Modifier& modify);
-    /// Brings what reads see up to date with changes other processes made, and retries changes
-    /// that could not be written yet. Cheap when nothing changed; called at moments when a short
-    /// wait does not show (scene loads), never on every read.
+    /// other writer's change made since this process last looked is lost. Writes the record's
+    /// text afterwards into `after` (reusing its room) and returns true, or returns false (and
+    /// leaves `after` empty) when there is no record.
+    virtual bool Modify(std::string_view name, const Modifier& modify, std::string& after);
+    /// Brings what reads see up to date with changes other processes made, retries changes
+    /// that could not be written yet and makes room ahead for records written for the first
+    /// time. Cheap when nothing changed; called at moments when a short wait does not show
+    /// (scene loads), never on every read.
     virtual void Refresh() {}
     /// Names of the records whose latest change is not on disk yet (empty for stores without a
     /// disk), so that what would be lost at exit can be told.

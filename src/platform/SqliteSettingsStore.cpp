@@ -558,10 +558,53 @@ bool SqliteSettingsStore::TryGetText(std::string_view name, std::string& out) co
     return true;
 }
 
+void SqliteSettingsStore::Insert(TextMap& records, const std::string& name, const std::string& value) {
+    if (spareNodes_.empty()) {
+        records.emplace(name, value);
+        return;
+    }
+    TextMap::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key().assign(name);
+    node.mapped().assign(value);
+    records.insert(std::move(node));
+}
+
+void SqliteSettingsStore::MakeRecordRoom() {
+    // Both cache_ and disk_ take a node for a new record.
+    constexpr std::size_t kNodes = 2 * kRecordsAhead;
+    if (spareNodes_.size() < kNodes) {
+        // Room for a hashed record name and a short value, so that filling them allocates nothing.
+        constexpr std::size_t kNameRoom = 40, kValueRoom = 32;
+        TextMap made;
+        made.reserve(kNodes);
+        spareNodes_.reserve(kNodes);
+        for (std::size_t i = spareNodes_.size(); i < kNodes; ++i) {
+            std::string name(kNameRoom, '\0');
+            name += std::to_string(i); // distinct keys
+            made.emplace(std::move(name), std::string(kValueRoom, '\0'));
+        }
+        while (!made.empty()) {
+            TextMap::node_type node = made.extract(made.begin());
+            node.key().clear();
+            node.mapped().clear();
+            spareNodes_.push_back(std::move(node));
+        }
+    }
+    cache_.reserve(cache_.size() + kRecordsAhead);
+    disk_.reserve(disk_.size() + kRecordsAhead);
+    ops_.reserve(8);
+    spareOps_.reserve(8);
+}
+
 void SqliteSettingsStore::Apply(TextMap& records, const Op& op) {
     switch (op.kind) {
     case Op::Kind::Set:
-        records.insert_or_assign(op.name, op.value);
+        if (auto it = records.find(op.name); it != records.end()) {
+            it->second.assign(op.value);
+        } else {
+            Insert(records, op.name, op.value);
+        }
         break;
     case Op::Kind::Delete:
         if (auto it = records.find(op.name); it != records.end()) records.erase(it);
@@ -571,12 +614,12 @@ void SqliteSettingsStore::Apply(TextMap& records, const Op& op) {
         break;
     case Op::Kind::Modify: {
         auto it = records.find(op.name);
-        std::optional<std::string> next = op.modify(it != records.end() ? &it->second : nullptr);
-        if (!next) break;
+        next_.clear();
+        if (!op.modify(it != records.end() ? &it->second : nullptr, next_)) break;
         if (it != records.end()) {
-            it->second = std::move(*next);
+            it->second.assign(next_);
         } else {
-            records.emplace(op.name, std::move(*next));
+            Insert(records, op.name, next_);
         }
         break;
     }
@@ -588,18 +631,28 @@ void SqliteSettingsStore::ApplyUnseenToView() {
         Apply(cache_, ops_[viewApplied_]);
 }
 
-void SqliteSettingsStore::Queue(Op op) {
+void SqliteSettingsStore::Queue(Op::Kind kind, std::string_view name, std::string_view value,
+                                const Modifier* modify) {
     // A value or a removal makes every earlier change of that record moot; removing everything
     // makes every earlier change moot. Dropping them keeps the queue short during a long lock.
-    if (op.kind != Op::Kind::Modify) {
+    if (kind != Op::Kind::Modify) {
         ApplyUnseenToView();
-        const auto moot = [&op](const Op& earlier) {
-            return op.kind == Op::Kind::ClearAll ||
-                   (earlier.kind != Op::Kind::ClearAll && earlier.name == op.name);
+        const auto moot = [kind, name](const Op& earlier) {
+            return kind == Op::Kind::ClearAll || (earlier.kind != Op::Kind::ClearAll && earlier.name == name);
         };
         std::erase_if(ops_, moot);
         viewApplied_ = ops_.size();
     }
+    // A written change's texts keep their room for this one.
+    Op op;
+    if (!spareOps_.empty()) {
+        op = std::move(spareOps_.back());
+        spareOps_.pop_back();
+    }
+    op.kind = kind;
+    op.name.assign(name);
+    op.value.assign(value);
+    op.modify = modify ? *modify : Modifier{};
     ops_.push_back(std::move(op));
     if (!Writable()) {
         // No disk to replay against: the view is all there is; keep the outcome as a value so
@@ -623,21 +676,26 @@ void SqliteSettingsStore::Queue(Op op) {
 }
 
 void SqliteSettingsStore::SetText(std::string_view name, std::string_view value) {
-    Queue({Op::Kind::Set, std::string(name), std::string(value), {}});
+    Queue(Op::Kind::Set, name, value, nullptr);
 }
 
 void SqliteSettingsStore::Delete(std::string_view name) {
-    Queue({Op::Kind::Delete, std::string(name), {}, {}});
+    Queue(Op::Kind::Delete, name, {}, nullptr);
 }
 
 void SqliteSettingsStore::DeleteAll() {
-    Queue({Op::Kind::ClearAll, {}, {}, {}});
+    Queue(Op::Kind::ClearAll, {}, {}, nullptr);
 }
 
-std::optional<std::string> SqliteSettingsStore::Modify(std::string_view name, const Modifier& modify) {
-    Queue({Op::Kind::Modify, std::string(name), {}, modify});
+bool SqliteSettingsStore::Modify(std::string_view name, const Modifier& modify, std::string& after) {
+    Queue(Op::Kind::Modify, name, {}, &modify);
     auto it = cache_.find(name);
-    return it != cache_.end() ? std::optional<std::string>(it->second) : std::nullopt;
+    if (it == cache_.end()) {
+        after.clear();
+        return false;
+    }
+    after.assign(it->second);
+    return true;
 }
 
 std::vector<std::string> SqliteSettingsStore::UnsavedNames() const {
@@ -674,6 +732,7 @@ bool SqliteSettingsStore::Flush(std::chrono::milliseconds wait) {
 }
 
 void SqliteSettingsStore::Refresh() {
+    MakeRecordRoom();
     if (!Writable()) return;
     if (!ops_.empty()) {
         Persist();
@@ -806,6 +865,8 @@ bool SqliteSettingsStore::WritePending(std::string& why, bool& busy) {
         } else {
             ApplyUnseenToView();
         }
+        for (Op& op : ops_)
+            spareOps_.push_back(std::move(op));
         ops_.clear();
         viewApplied_ = 0;
         return true;

@@ -81,9 +81,13 @@ public:
     void Save() override;
     bool LastWriteFailed() const override { return lastWriteFailed_; }
     std::size_t RecordCount() const override { return cache_.size(); }
-    std::optional<std::string> Modify(std::string_view name, const Modifier& modify) override;
-    /// Retries unsaved changes; otherwise re-reads the table when another process changed it.
+    bool Modify(std::string_view name, const Modifier& modify, std::string& after) override;
+    /// Makes room for kRecordsAhead records written for the first time, then retries unsaved
+    /// changes or else re-reads the table when another process changed it.
     void Refresh() override;
+
+    /// Records that can be written for the first time after a Refresh() without allocating.
+    static constexpr std::size_t kRecordsAhead = 96;
     /// Records with unsaved changes, in the order they were made; "*" stands for removing every
     /// record.
     std::vector<std::string> UnsavedNames() const override;
@@ -128,8 +132,12 @@ private:
     void CloseFile();
     bool LoadTable(TextMap& into, std::string& why);
     bool ReadDataVersion(std::int64_t& version);
-    void Queue(Op op);
-    static void Apply(TextMap& records, const Op& op);
+    void Queue(Op::Kind kind, std::string_view name, std::string_view value, const Modifier* modify);
+    void Apply(TextMap& records, const Op& op);
+    /// Adds a record, in a node made ahead when one is left.
+    void Insert(TextMap& records, const std::string& name, const std::string& value);
+    /// Tops up the nodes made ahead and the maps' buckets for kRecordsAhead new records.
+    void MakeRecordRoom();
     void ApplyUnseenToView();
     std::string Describe(const std::vector<std::string>& names) const;
     /// Loads the table from a private copy of the file (and its log) when it cannot be opened in
@@ -166,6 +174,12 @@ private:
     TextMap cache_;
     // Changes not yet on disk, oldest first; the first viewApplied_ of them are in cache_.
     std::vector<Op> ops_;
+    // Changes already written, kept with the room of their texts for the next ones.
+    std::vector<Op> spareOps_;
+    // Map nodes made ahead (names and values with room), for records written the first time.
+    std::vector<TextMap::node_type> spareNodes_;
+    // A modifier's new text (reused).
+    std::string next_;
     std::size_t viewApplied_ = 0;
     // A record's value before a write changes it (reused, so a write allocates no copy).
     std::string previous_;

@@ -39,6 +39,9 @@ using Hint = FirstRunHints::Hint;
 // --- The pictures, drawn once per process: white shapes with a dark rim, so they read over
 // the sky and the road alike.
 
+// Bytes of room the caption keeps for its texts (UTF-8, English or Chinese).
+constexpr std::size_t kCaptionRoom = 128;
+
 constexpr engine::Rgba8 kFill{255, 255, 255, 255};
 constexpr engine::Rgba8 kRim{20, 20, 30, 230};
 
@@ -213,6 +216,13 @@ void FirstRunHints::Start() {
     if (runner_) swipesSeen_ = runner_->swipesRead();
     coinsStarted_ = false;
     if (panel) panel->SetActive(false);
+    // The pictures of the hints still to come are painted now, at the run's first frame, rather
+    // than in the frame that shows them (each is a large texture); the caption keeps room for
+    // the longest text. A player who has seen every hint pays for none.
+    if (Pending(Hint::Jump)) UpArrow();
+    if (Pending(Hint::Roll)) DownArrow();
+    if (Pending(Hint::Coins)) CoinPicture();
+    if (caption) caption->text.reserve(kCaptionRoom);
 }
 
 bool FirstRunHints::Pending(Hint hint) const {
@@ -237,7 +247,7 @@ void FirstRunHints::Show(Hint hint, float passZ) {
     shown_[static_cast<std::size_t>(hint)] = true;
     passZ_ = passZ;
     phase_ = 0.0f;
-    if (caption) caption->text = std::string(content::GameStrings::Get(TextOf(hint)));
+    if (caption) caption->text.assign(content::GameStrings::Get(TextOf(hint)));
     if (track && trackRect) {
         switch (hint) {
         case Hint::Lane:

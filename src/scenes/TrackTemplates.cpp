@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "content/EffectArt.h"
@@ -358,6 +361,14 @@ std::shared_ptr<const engine::Mesh> StreetGroundMesh(const glm::vec3& size, cons
     return mesh;
 }
 
+// The ground mesh of each street side, by seed: the houses and so the ground follow from the
+// seed alone, so every block laid with a template shares the one made when it was first built
+// (at scene load) instead of making its own as it is laid.
+std::shared_ptr<const engine::Mesh>& StreetGroundOf(std::uint32_t seed, int side) {
+    static std::map<std::pair<std::uint32_t, int>, std::shared_ptr<const engine::Mesh>> meshes;
+    return meshes[{seed, side}];
+}
+
 // Scenery beside the lanes: a strip of ground and a row of boxes on each side.
 void MakeStreet(Scene& s, engine::Transform* root, std::uint32_t seed, const WorldMaterials& m) {
     const float len = track::kBuildLength;
@@ -367,6 +378,8 @@ void MakeStreet(Scene& s, engine::Transform* root, std::uint32_t seed, const Wor
         const glm::vec3 groundAt{sx * 8.5f, -0.5f, len * 0.5f};
         const glm::vec3 groundSize{11.0f, 1.0f, len};
         GameObject& ground = MakeBox(s, "Ground", root, groundAt, groundSize, groundColour, m.ground);
+        std::shared_ptr<const engine::Mesh>& groundMesh = StreetGroundOf(seed, side);
+        const bool made = groundMesh != nullptr;
         std::vector<glm::vec2> houses;
         float z = 0.0f;
         std::uint32_t r = seed * 2654435761u + static_cast<std::uint32_t>(side + 2);
@@ -378,12 +391,14 @@ void MakeStreet(Scene& s, engine::Transform* root, std::uint32_t seed, const Wor
             const glm::vec3 houseSize{4.0f, height, depth - 0.3f};
             MakeBox(s, "House", root, houseAt, houseSize, ColorFromName("house" + std::to_string(r % 13)),
                     m.building);
-            houses.emplace_back(houseAt.z - houseSize.z * 0.5f - groundAt.z,
-                                houseAt.z + houseSize.z * 0.5f - groundAt.z);
+            if (!made)
+                houses.emplace_back(houseAt.z - houseSize.z * 0.5f - groundAt.z,
+                                    houseAt.z + houseSize.z * 0.5f - groundAt.z);
             z += depth;
         }
         const float houseX0 = sx * 7.0f - 2.0f - groundAt.x, houseX1 = sx * 7.0f + 2.0f - groundAt.x;
-        Dress(ground, StreetGroundMesh(groundSize, groundColour, {houseX0, houseX1}, houses));
+        if (!made) groundMesh = StreetGroundMesh(groundSize, groundColour, {houseX0, houseX1}, houses);
+        Dress(ground, groundMesh);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "world/Generation.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -97,9 +98,13 @@ void Generation::Advance(std::deque<engine::ObjectId>& chain, const std::vector<
 
     if (engine::GameObject* newest = scene().Get(chain.back())) lastZ = newest->transform().position().z;
     if (oldest) scene().Destroy(*oldest);
-    chain.pop_front();
+    // The chain keeps its length: the released block's entry moves to the back and takes the
+    // new block, where a pop at the front and a push at the back would now and then free and
+    // make one of the deque's chunks while the frame plays.
+    std::rotate(chain.begin(), chain.begin() + 1, chain.end());
+    chain.back() = {};
     lastZ += length;
-    chain.push_back(Lay(templates, glm::vec3(0.0f, 0.0f, lastZ)));
+    chain.back() = Lay(templates, glm::vec3(0.0f, 0.0f, lastZ));
 }
 
 engine::ObjectId Generation::Lay(const std::vector<engine::Prefab>& templates, const glm::vec3& position) {

@@ -69,6 +69,49 @@ TEST_F(SqliteSettingsStoreTest, EverySetIsOnDiskWhenItReturns) {
     EXPECT_EQ(log_.CountLevel(engine::LogLevel::Error), 0);
 }
 
+// Records written for the first time after a refresh take map nodes made ahead, and past them
+// plain new ones: names and values longer and shorter than the nodes' room, set and modified,
+// must read back and be on disk either way; a modifier that declines leaves the record.
+TEST_F(SqliteSettingsStoreTest, NewRecordsAfterARefreshReadBackAndSurviveReopening) {
+    const std::size_t count = SqliteSettingsStore::kRecordsAhead + 8;
+    const auto name = [](std::size_t i) {
+        return (i % 3 == 0 ? std::string(60, 'n') : std::string("k")) + std::to_string(i);
+    };
+    const auto value = [](std::size_t i) { return std::string(i % 5 + (i % 2 ? 40 : 1), 'v'); };
+    const SqliteSettingsStore::Modifier append = [](const std::string* current, std::string& next) {
+        next = current ? *current + "+" : std::string("new");
+        return true;
+    };
+    const SqliteSettingsStore::Modifier decline = [](const std::string*, std::string&) { return false; };
+    {
+        SqliteSettingsStore store(dir_);
+        store.Refresh();
+        std::string after;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i % 2) {
+                store.SetText(name(i), value(i));
+                EXPECT_TRUE(store.Modify(name(i), append, after));
+                EXPECT_EQ(after, value(i) + "+");
+            } else {
+                EXPECT_TRUE(store.Modify(name(i), append, after));
+                EXPECT_EQ(after, "new");
+            }
+        }
+        EXPECT_TRUE(store.Modify(name(1), decline, after));
+        EXPECT_EQ(after, value(1) + "+");
+        after = "stale";
+        EXPECT_FALSE(store.Modify("missing", decline, after));
+        EXPECT_EQ(after, "");
+        EXPECT_FALSE(store.Has("missing"));
+        EXPECT_EQ(store.RecordCount(), count);
+    }
+    SqliteSettingsStore reopened(dir_);
+    ASSERT_EQ(reopened.RecordCount(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        EXPECT_EQ(reopened.GetText(name(i)), i % 2 ? value(i) + "+" : std::string("new")) << name(i);
+    EXPECT_EQ(log_.CountLevel(engine::LogLevel::Error), 0);
+}
+
 // The process is killed right after the set returns: no destructor, no checkpoint, no Save().
 TEST_F(SqliteSettingsStoreTest, AnAcknowledgedSetSurvivesTheProcessBeingKilled) {
     const pid_t child = fork();
