@@ -10,9 +10,14 @@ void ReviveLivesText::Refresh() {
     if (written_ && lives->text == last_) return;
     last_ = lives->text;
     written_ = true;
-    shown->text = engine::FormatText(pattern, last_);
-    shown->text += '\n';
-    shown->text += cost;
+    // Written into the label's own text, whose room stays from one offer to the next: moving
+    // the short formatted line into it would, in some standard libraries, give that room back
+    // and take it again for the second line.
+    const std::string line = engine::FormatText(pattern, last_);
+    std::string& out = shown->text;
+    out.assign(line);
+    out += '\n';
+    out += cost;
 }
 
 } // namespace scenes
