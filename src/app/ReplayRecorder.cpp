@@ -1,5 +1,7 @@
 #include "app/ReplayRecorder.h"
 
+#include <system_error>
+
 #include "app/ReplaySeed.h"
 #include "app/StateHash.h"
 #include "flow/GameControll.h"
@@ -154,17 +156,50 @@ void ReplayRecorder::OnFrameEnd(float seconds, engine::Scene* scene) {
         const GameControll* control = scene->FindObjectOfType<GameControll>();
         gameOver = control && control->GameOverPanel && control->GameOverPanel->activeInHierarchy();
     }
-    if (gameOver && !wasGameOver_) {
-        std::string error;
-        if (!Save(error)) engine::Log::Error(error);
-    }
+    if (gameOver && !wasGameOver_) SaveBehind();
     wasGameOver_ = gameOver;
 }
 
+ReplayRecorder::~ReplayRecorder() {
+    std::string error;
+    if (!FinishWrite(error)) engine::Log::Error(error);
+}
+
+void ReplayRecorder::SaveBehind() {
+    if (!started_ || rec_.FrameCount() == 0 || dataDir_.empty()) return;
+    // One write at a time; the one of the game over before has long ended by now.
+    std::string error;
+    if (!FinishWrite(error)) engine::Log::Error(error);
+    written_ = rec_.Encode();
+    const std::filesystem::path path = dataDir_ / kLastRunFile;
+    try {
+        writer_ = std::thread([this, path] {
+            std::string failure;
+            if (!engine::OutputFile::Write(path, written_, failure))
+                writeError_ = "the last run's replay: " + failure;
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the frame waits for the write instead.
+        if (!engine::OutputFile::Write(path, written_, error))
+            engine::Log::Error("the last run's replay: " + error);
+    }
+}
+
+bool ReplayRecorder::FinishWrite(std::string& error) {
+    if (writer_.joinable()) writer_.join();
+    written_.clear();
+    if (writeError_.empty()) return true;
+    error = std::move(writeError_);
+    writeError_.clear();
+    return false;
+}
+
 bool ReplayRecorder::Save(std::string& error) {
-    if (!started_ || rec_.FrameCount() == 0 || dataDir_.empty()) return true;
-    if (engine::OutputFile::Write(dataDir_ / kLastRunFile, rec_.Encode(), error)) return true;
-    error = "the last run's replay: " + error;
+    const bool earlier = FinishWrite(error);
+    if (!started_ || rec_.FrameCount() == 0 || dataDir_.empty()) return earlier;
+    std::string now;
+    if (engine::OutputFile::Write(dataDir_ / kLastRunFile, rec_.Encode(), now)) return earlier;
+    error = (earlier ? "" : error + "; ") + "the last run's replay: " + now;
     return false;
 }
 

@@ -4,11 +4,14 @@
 // hand it the presses by name and the host's calls they make, and the end of each frame the
 // frame's length. At the first frame of each game over, and when the session ends, the
 // recording so far goes to the data directory as the last run (kLastRunFile), replacing the
-// one before.
+// one before. A game over's copy is written by a thread of its own, so that the frame does not
+// wait for the disk (a durable write can take tens of milliseconds on a phone's storage); the
+// session's end, and watching the last run, wait for it and write in line.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/UiPressScript.h"
@@ -37,6 +40,12 @@ public:
         bool autoplay = false;                            ///< the autoplay bot plays
     };
 
+    ReplayRecorder() = default;
+    /// Waits for a game over's write still going.
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
     /// Starts the recording: takes the start value that gives the random source's present state, the clock's
     /// local time and every saved key of the registry from the current settings store. Call it
     /// after the process state is set and before the first frame.
@@ -50,10 +59,12 @@ public:
     /// The bot's swipes so far, for the recording's report.
     void SetSwipes(int swipes) { rec_.swipes = swipes; }
     /// After each frame: the real frame time it was stepped with and the scene now active.
-    /// Writes the last run at the first frame of a game over.
+    /// Starts writing the last run, behind the frame, at the first frame of a game over; logs
+    /// the failure of the write before, if there was one.
     void OnFrameEnd(float seconds, engine::Scene* scene);
-    /// Writes the recording to the last-run file; false with `error` set when it cannot.
-    /// Nothing is written (and true comes back) before the first frame or without a directory.
+    /// Writes the recording to the last-run file once a game over's write has ended; false with
+    /// `error` set when it cannot (or when that write failed and was not logged yet). Nothing is
+    /// written (and true comes back) before the first frame or without a directory.
     bool Save(std::string& error);
 
     /// The recording so far.
@@ -73,6 +84,10 @@ private:
     /// frames in between add to the recording without allocating; a session that outruns the
     /// room grows its lists as it goes (an allocation now and then) until the next switch.
     void MakeRoom();
+    /// Encodes the recording and writes it on a thread of its own.
+    void SaveBehind();
+    /// Waits for the write SaveBehind started; false with `error` set when it failed.
+    bool FinishWrite(std::string& error);
 
     replay::Recording rec_;
     replay::InputFrame last_;
@@ -86,6 +101,10 @@ private:
     std::int64_t pendingStart_ = 0; // first frame of a run scene shown after the last frame
     bool started_ = false;
     bool wasGameOver_ = false;
+    // A game over's write: the bytes and the error are the writer's until it is joined.
+    std::thread writer_;
+    std::string written_;
+    std::string writeError_;
 };
 
 } // namespace app

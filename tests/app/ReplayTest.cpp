@@ -125,6 +125,25 @@ TEST_F(ReplayTest, ReplayOfARecordedSessionGivesTheSameReportAndChangesNoSavedDa
     }
 }
 
+// A game over's copy of the last run is written behind the frame; when that write fails, the
+// failure is still told, not lost with its thread: here every write meets a directory where the
+// file should be, at each game over and at the end.
+TEST_F(ReplayTest, AFailedWriteAtAGameOverIsReported) {
+    fs::create_directories(LastRun());
+    const auto r = Run({"--headless", "--data-dir", Data(), "--report", "recorded.json", "--scene", "main",
+                        "--seconds", "40", "--soak", "--seed", "3"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const nlohmann::json report = nlohmann::json::parse(ReadWholeFile(dir_ / "recorded.json"));
+    const int gameOvers = report["restarts"].get<int>();
+    ASSERT_GT(gameOvers, 0);
+    std::size_t told = 0;
+    for (std::size_t at = r.err.find("the last run's replay:"); at != std::string::npos;
+         at = r.err.find("the last run's replay:", at + 1))
+        ++told;
+    EXPECT_GE(told, static_cast<std::size_t>(gameOvers) + 1) << r.err; // each game over and the end
+    EXPECT_TRUE(fs::is_directory(LastRun()));
+}
+
 TEST_F(ReplayTest, BadFilesAreRefusedAndADifferentRunNamesItsFirstFrame) {
     ASSERT_EQ(Run({"--headless", "--data-dir", Data(), "--scene", "main", "--seconds", "3"}).exitCode, 0);
     const std::string good = ReadWholeFile(LastRun());
