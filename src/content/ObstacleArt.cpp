@@ -44,24 +44,7 @@ struct Faces {
 
     // The convex polygon `points` facing `normal`, as a fan.
     void Polygon(std::vector<glm::vec3> points, const glm::vec3& normal, const glm::vec4& colour) {
-        if (points.size() < 3) return;
-        // The mesh's winding: cross(p1 - p0, p2 - p0) points against the outward normal.
-        glm::vec3 area(0.0f);
-        for (std::size_t i = 0; i < points.size(); ++i)
-            area += glm::cross(points[i], points[(i + 1) % points.size()]);
-        if (glm::dot(area, normal) > 0.0f) std::reverse(points.begin(), points.end());
-        const auto base = static_cast<std::uint32_t>(mesh.positions.size());
-        for (const glm::vec3& p : points) {
-            mesh.positions.push_back(p);
-            mesh.normals.push_back(normal);
-            mesh.uvs.emplace_back(0.0f);
-            mesh.colors.push_back(colour);
-        }
-        for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
-            mesh.indices.push_back(base);
-            mesh.indices.push_back(base + i);
-            mesh.indices.push_back(base + i + 1);
-        }
+        mesh.AddPolygon(std::move(points), normal, colour);
     }
 
     // The listed faces of the box from `lo` to `hi`.

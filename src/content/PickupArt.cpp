@@ -733,27 +733,6 @@ float PolygonArea(const std::vector<glm::vec2>& polygon) {
     return std::abs(twice) * 0.5f;
 }
 
-// Appends the convex polygon `points` facing `normal`, as a fan wound as the mesh's faces are.
-void AddPolygon(engine::Mesh& mesh, std::vector<glm::vec3> points, const glm::vec3& normal,
-                const glm::vec4& colour) {
-    glm::vec3 area(0.0f);
-    for (std::size_t i = 0; i < points.size(); ++i)
-        area += glm::cross(points[i], points[(i + 1) % points.size()]);
-    if (glm::dot(area, normal) > 0.0f) std::reverse(points.begin(), points.end());
-    const auto base = static_cast<std::uint32_t>(mesh.positions.size());
-    for (const glm::vec3& p : points) {
-        mesh.positions.push_back(p);
-        mesh.normals.push_back(normal);
-        mesh.uvs.emplace_back(0.0f);
-        mesh.colors.push_back(colour);
-    }
-    for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
-        mesh.indices.push_back(base);
-        mesh.indices.push_back(base + i);
-        mesh.indices.push_back(base + i + 1);
-    }
-}
-
 // The stand-in for a round, flat drawing seen from afar (see Mesh::farMesh): a prism of the
 // silhouette's convex hull, as thick as the drawing's edge stands, in the edge's colour; on
 // each face the hull of the pixels inside the edge in their main colour, and the remaining
@@ -811,7 +790,7 @@ BuildFarMesh(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, 
         const glm::vec3 pa = at(a, 0.0f), pb = at(b, 0.0f);
         glm::vec3 out = glm::normalize(glm::vec3(pb.y - pa.y, pa.x - pb.x, 0.0f));
         if (glm::dot(out, pa) < 0.0f) out = -out;
-        AddPolygon(mesh, {at(a, -thick), at(b, -thick), at(b, thick), at(a, thick)}, out,
+        mesh.AddPolygon({at(a, -thick), at(b, -thick), at(b, thick), at(a, thick)}, out,
                    ToColour(*Palette(edgeColour)));
     }
     for (float side : {-1.0f, 1.0f}) {
@@ -820,7 +799,7 @@ BuildFarMesh(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, 
             std::vector<glm::vec3> points;
             for (const glm::vec2& p : polygon)
                 points.push_back(at(p, side * z));
-            AddPolygon(mesh, std::move(points), normal, ToColour(*Palette(colour)));
+            mesh.AddPolygon(std::move(points), normal, ToColour(*Palette(colour)));
         };
         flat(outline, thick, edgeColour);
         flat(innerOutline, thick + step, innerColour);

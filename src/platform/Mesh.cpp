@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
@@ -52,6 +53,27 @@ void Mesh::AddBox(const glm::vec3& min, const glm::vec3& max, const glm::vec4& c
 void Mesh::AddBox(const glm::vec3& min, const glm::vec3& max, const glm::vec4& color, const BoxUvs& faceUvs) {
     for (std::size_t f = 0; f < kFaces.size(); ++f)
         AddBoxFace(static_cast<BoxFace>(f), min, max, color, faceUvs[f]);
+}
+
+void Mesh::AddPolygon(std::vector<glm::vec3> points, const glm::vec3& normal, const glm::vec4& color) {
+    if (points.size() < 3) return;
+    // The mesh's winding: cross(p1 - p0, p2 - p0) points against the outward normal.
+    glm::vec3 area(0.0f);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        area += glm::cross(points[i], points[(i + 1) % points.size()]);
+    if (glm::dot(area, normal) > 0.0f) std::reverse(points.begin(), points.end());
+    const auto base = static_cast<std::uint32_t>(positions.size());
+    for (const glm::vec3& p : points) {
+        positions.push_back(p);
+        normals.push_back(normal);
+        uvs.emplace_back(0.0f);
+        colors.push_back(color);
+    }
+    for (std::uint32_t i = 1; i + 1 < points.size(); ++i) {
+        indices.push_back(base);
+        indices.push_back(base + i);
+        indices.push_back(base + i + 1);
+    }
 }
 
 void Mesh::AddBoxFace(BoxFace which, const glm::vec3& min, const glm::vec3& max, const glm::vec4& color,

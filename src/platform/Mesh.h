@@ -65,6 +65,9 @@ public:
     /// lays out that face. The box may be flat along the face's axis.
     void AddBoxFace(BoxFace face, const glm::vec3& min, const glm::vec3& max, const glm::vec4& color,
                     const UvRect& uv);
+    /// Appends the convex polygon `points` (at least three, in either order) facing `normal`,
+    /// as a fan wound as AddBox winds its faces, with no texture; fewer points add nothing.
+    void AddPolygon(std::vector<glm::vec3> points, const glm::vec3& normal, const glm::vec4& color);
 
     /// The smallest box around every vertex; all zero for an empty mesh.
     Aabb bounds() const;
