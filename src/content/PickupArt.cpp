@@ -791,7 +791,7 @@ BuildFarMesh(const Drawing& d, const std::array<std::array<int, kN>, kN>& half, 
         glm::vec3 out = glm::normalize(glm::vec3(pb.y - pa.y, pa.x - pb.x, 0.0f));
         if (glm::dot(out, pa) < 0.0f) out = -out;
         mesh.AddPolygon({at(a, -thick), at(b, -thick), at(b, thick), at(a, thick)}, out,
-                   ToColour(*Palette(edgeColour)));
+                        ToColour(*Palette(edgeColour)));
     }
     for (float side : {-1.0f, 1.0f}) {
         const glm::vec3 normal(0.0f, 0.0f, side);
