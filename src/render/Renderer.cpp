@@ -25,6 +25,7 @@
 #include "platform/Scene.h"
 #include "platform/UiSystem.h"
 #include "render/DetailLevel.h"
+#include "render/FacingTrim.h"
 #include "render/GpuCache.h"
 #include "render/StaticBatcher.h"
 #include "render/TextCache.h"
@@ -46,8 +47,10 @@ struct WorldDraw {
     std::size_t instanceCount = 0;
     bool merged = false;
     /// For an instanced draw, the mesh its renderers hold: `geometry` is that mesh's or its far
-    /// stand-in's.
+    /// stand-in's, `form`, trimmed of the faces along `hidden`.
     const engine::Mesh* mesh = nullptr;
+    std::shared_ptr<const engine::Mesh> form;
+    Sides hidden = 0;
 };
 
 // The instanced draws of one mesh and material, in first-seen order.
@@ -56,6 +59,8 @@ struct InstanceGroup {
     const engine::Material* material = nullptr;
     std::vector<glm::mat4> models;
     const engine::Mesh* held = nullptr; // the renderers' mesh, whose stand-in `mesh` may be
+    std::shared_ptr<const engine::Mesh> form; // `mesh` before its hidden faces were left out
+    Sides hidden = 0;
 };
 
 } // namespace
@@ -92,6 +97,7 @@ struct Renderer::Impl final : UiTextureSource {
     TextCache text;
     GpuCache cache;
     StaticBatcher batcher;
+    FacingTrim trim;
     std::int64_t frame = 0;
     bool culling = true;
     int lastUiDrawCalls = 0; // the UI's draws of the frame before, to leave room for this one's
@@ -135,10 +141,23 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     instances.clear();
     draws.clear();
 
-    auto addInstance = [&](const std::shared_ptr<const engine::Mesh>& mesh, const engine::Material* material,
-                           const glm::mat4& model, const engine::Mesh* held) {
+    // The eye-position test of FacingTrim holds for a perspective view only.
+    const bool perspective = projection[3][3] == 0.0f;
+    // Each instance draws its mesh's form for its depth, without the faces turned away from
+    // the eye.
+    auto addInstance = [&](const std::shared_ptr<const engine::Mesh>& held, const engine::Material* material,
+                           const glm::mat4& model, bool byDistance) {
+        const glm::mat4 viewModel = view * model;
+        const std::shared_ptr<const engine::Mesh>& form =
+            byDistance ? MeshForDistance(held, viewModel, farScale) : held;
+        Sides hidden = 0;
+        if (culling && perspective) {
+            const WorldParams params = ParamsOf(*material);
+            hidden = HiddenSides(trim.Bounds(form, frame), viewModel, params.bend, params.invDist);
+        }
+        const std::shared_ptr<const engine::Mesh>& mesh = trim.Trimmed(form, hidden, frame);
         auto [it, inserted] = groupIndex.try_emplace({mesh.get(), material}, groups.size());
-        if (inserted) groups.push_back({mesh, material, {}, held});
+        if (inserted) groups.push_back({mesh, material, {}, held.get(), form, hidden});
         groups[it->second].models.push_back(model);
     };
 
@@ -161,8 +180,7 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
         }
         if (dynamic || top == &object.transform()) {
             const glm::mat4 model = object.transform().localToWorld();
-            addInstance(MeshForDistance(r->mesh, view * model, farScale), r->material(), model,
-                        r->mesh.get());
+            addInstance(r->mesh, r->material(), model, true);
             continue;
         }
         const engine::ObjectId id = top->gameObject().id();
@@ -174,20 +192,21 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
         const glm::mat4 rootMatrix = root ? root->transform().localToWorld() : glm::mat4(1.0f);
         if (members.size() >= 2) {
             if (const StaticBatcher::Batch* b = batcher.Get(key, members, frame, stats.batchesBuilt)) {
-                draws.push_back({&b->geometry, key.material, instances.size(), 1, true});
+                draws.push_back({&b->geometry, key.material, instances.size(), 1, true, nullptr, nullptr, 0});
                 instances.push_back(rootMatrix);
                 continue;
             }
         }
         for (const BatchMember& m : members)
-            addInstance(m.mesh, key.material, rootMatrix * m.relative, m.mesh.get());
+            addInstance(m.mesh, key.material, rootMatrix * m.relative, false);
     }
     for (const InstanceGroup& g : groups) {
-        draws.push_back(
-            {cache.MeshGeometry(g.mesh), g.material, instances.size(), g.models.size(), false, g.held});
+        draws.push_back({cache.MeshGeometry(g.mesh), g.material, instances.size(), g.models.size(), false,
+                         g.held, g.form, g.hidden});
         instances.insert(instances.end(), g.models.begin(), g.models.end());
     }
     batcher.DropUnused(frame);
+    if (frame % 120 == 0) trim.DropUnused(frame, 120);
 
     // Leave out what lies wholly outside the view, or wholly in complete fog before a sky of the
     // fog's colour: the instance runs close up in place.
@@ -297,39 +316,46 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
 }
 
 void Renderer::Impl::KeepWithinDrawBudget() {
-    // A mesh drawn both near and as its far stand-in takes two draws. While the frame would go
-    // over its budget, the pair that saves the fewest triangles draws as one: every instance
-    // with the full mesh.
+    // A mesh drawn in more than one form (near and as its far stand-in, or trimmed of different
+    // hidden faces) takes a draw for each. While the frame would go over its budget, the pair of
+    // draws of one mesh that costs the fewest added triangles draws as one: every instance with
+    // the finer of the two forms, trimmed only of the faces hidden from both.
     const auto budget = static_cast<std::size_t>(std::max(0, kDrawCallBudget - lastUiDrawCalls));
+    auto triangles = [&](const std::shared_ptr<const engine::Mesh>& form, Sides hidden) {
+        return static_cast<std::int64_t>(trim.TriangleCount(form, hidden, frame));
+    };
     while (draws.size() > budget) {
-        std::size_t nearAt = draws.size(), farAt = draws.size();
+        std::size_t keepAt = draws.size(), joinAt = draws.size();
         std::int64_t fewest = 0;
-        for (std::size_t j = 0; j < draws.size(); ++j) {
-            const WorldDraw& f = draws[j];
-            if (f.merged || !f.mesh || f.mesh->farMesh == nullptr) continue;
-            for (std::size_t i = 0; i < draws.size(); ++i) {
-                const WorldDraw& n = draws[i];
-                if (i == j || n.merged || n.mesh != f.mesh || n.material != f.material ||
-                    n.geometry == f.geometry)
-                    continue;
-                // The near draw is the one with more triangles each.
-                const bool fIsFar = f.geometry->indexCount < n.geometry->indexCount;
-                if (!fIsFar) continue;
-                const std::int64_t saved = static_cast<std::int64_t>(f.instanceCount) *
-                                           (static_cast<std::int64_t>(n.geometry->indexCount) -
-                                            static_cast<std::int64_t>(f.geometry->indexCount)) /
-                                           3;
-                if (nearAt == draws.size() || saved < fewest) {
-                    nearAt = i;
-                    farAt = j;
-                    fewest = saved;
+        std::shared_ptr<const engine::Mesh> bestForm;
+        Sides bestHidden = 0;
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            const WorldDraw& a = draws[i];
+            if (a.merged || !a.mesh || !a.form) continue;
+            for (std::size_t j = i + 1; j < draws.size(); ++j) {
+                const WorldDraw& b = draws[j];
+                if (b.merged || b.mesh != a.mesh || b.material != a.material || !b.form) continue;
+                // A stand-in has fewer triangles than the form it stands in for.
+                const std::shared_ptr<const engine::Mesh>& form =
+                    a.form->triangleCount() >= b.form->triangleCount() ? a.form : b.form;
+                const auto hidden = static_cast<Sides>(a.hidden & b.hidden);
+                const std::int64_t joined = triangles(form, hidden);
+                const std::int64_t added =
+                    static_cast<std::int64_t>(a.instanceCount) * (joined - triangles(a.form, a.hidden)) +
+                    static_cast<std::int64_t>(b.instanceCount) * (joined - triangles(b.form, b.hidden));
+                if (keepAt == draws.size() || added < fewest) {
+                    keepAt = i;
+                    joinAt = j;
+                    fewest = added;
+                    bestForm = form;
+                    bestHidden = hidden;
                 }
             }
         }
-        if (nearAt == draws.size()) return;
+        if (keepAt == draws.size()) return;
         // The two runs of matrices, one after the other at the end of the instance buffer.
-        WorldDraw& n = draws[nearAt];
-        const WorldDraw f = draws[farAt];
+        WorldDraw& n = draws[keepAt];
+        const WorldDraw f = draws[joinAt];
         // Copied by index after one reserve: a range of the vector itself may not be inserted.
         const std::size_t first = instances.size();
         instances.reserve(first + n.instanceCount + f.instanceCount);
@@ -338,7 +364,10 @@ void Renderer::Impl::KeepWithinDrawBudget() {
                 instances.push_back(instances[k]);
         n.firstInstance = first;
         n.instanceCount += f.instanceCount;
-        draws.erase(draws.begin() + static_cast<std::ptrdiff_t>(farAt));
+        n.form = bestForm;
+        n.hidden = bestHidden;
+        n.geometry = cache.MeshGeometry(trim.Trimmed(bestForm, bestHidden, frame));
+        draws.erase(draws.begin() + static_cast<std::ptrdiff_t>(joinAt));
         ++stats.standInsJoined;
     }
 }

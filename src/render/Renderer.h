@@ -49,7 +49,8 @@ struct RenderStats {
     int instances = 0;
     /// Merged batches and instances left out as wholly outside the view or lost in the fog.
     int culled = 0;
-    /// Meshes drawn near and far whose two draws went as one to keep within the draw budget.
+    /// Pairs of draws of one mesh in two forms (near and far, or trimmed of different hidden
+    /// faces) that went as one to keep within the draw budget.
     int standInsJoined = 0;
 };
 

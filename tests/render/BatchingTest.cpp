@@ -166,7 +166,8 @@ namespace {
 
 // Meshes seen both near and far take a draw for each form while the frame has room, and two
 // draws become one (the full mesh for every instance) where it would go over its budget,
-// those that save the fewest triangles first.
+// those that save the fewest triangles first. Seen from in front, a box is drawn without its
+// back (10 triangles of 12); joined, the far instance keeps only what both leave out.
 TEST_F(BatchingTest, NearAndFarFormsShareADrawWhenTheBudgetIsShort) {
     auto run = [&](int kinds) {
         Scene& s = LoadScene([&](Scene& sc) {
@@ -197,14 +198,14 @@ TEST_F(BatchingTest, NearAndFarFormsShareADrawWhenTheBudgetIsShort) {
     const render::RenderStats few = run(5);
     EXPECT_EQ(few.worldDrawCalls, 10);
     EXPECT_EQ(few.standInsJoined, 0);
-    EXPECT_EQ(few.triangles, 12 * (1 + 2 + 3 + 4 + 5) + 5 * 2) << "the far ones as stand-ins";
+    EXPECT_EQ(few.triangles, 10 * (1 + 2 + 3 + 4 + 5) + 5 * 2) << "the far ones as stand-ins";
 
     const render::RenderStats many = run(40);
     EXPECT_EQ(many.worldDrawCalls, render::kDrawCallBudget);
     EXPECT_EQ(many.standInsJoined, 80 - render::kDrawCallBudget);
     std::int64_t want = 0;
     for (int k = 0; k < 40; ++k)
-        want += k < 20 ? 2 * 12 * (k + 1) : 12 * (k + 1) + 2; // the 20 smallest kinds joined
+        want += k < 20 ? 2 * 10 * (k + 1) : 10 * (k + 1) + 2; // the 20 smallest kinds joined
     EXPECT_EQ(many.triangles, want);
     EXPECT_TRUE(Near(At({1.5f, 0, 16}), glm::ivec3(255, 0, 0), 8)) << "a joined far instance still shows";
 }
