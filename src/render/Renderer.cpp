@@ -329,15 +329,24 @@ void Renderer::Impl::KeepWithinDrawBudget() {
         std::int64_t fewest = 0;
         std::shared_ptr<const engine::Mesh> bestForm;
         Sides bestHidden = 0;
-        for (std::size_t i = 0; i < draws.size(); ++i) {
+        // The draw of the coarser form (a stand-in has fewer triangles than the form it stands
+        // in for), or of the same form trimmed of more, goes into the other.
+        auto coarser = [&](std::size_t j, std::size_t i) {
+            const WorldDraw& b = draws[j];
             const WorldDraw& a = draws[i];
-            if (a.merged || !a.mesh || !a.form) continue;
-            for (std::size_t j = i + 1; j < draws.size(); ++j) {
-                const WorldDraw& b = draws[j];
-                if (b.merged || b.mesh != a.mesh || b.material != a.material || !b.form) continue;
-                // A stand-in has fewer triangles than the form it stands in for.
-                const std::shared_ptr<const engine::Mesh>& form =
-                    a.form->triangleCount() >= b.form->triangleCount() ? a.form : b.form;
+            const auto kb = std::make_pair(b.form->triangleCount(), b.geometry->indexCount);
+            const auto ka = std::make_pair(a.form->triangleCount(), a.geometry->indexCount);
+            return kb < ka || (kb == ka && j > i);
+        };
+        for (std::size_t j = 0; j < draws.size(); ++j) {
+            const WorldDraw& b = draws[j];
+            if (b.merged || !b.mesh || !b.form) continue;
+            for (std::size_t i = 0; i < draws.size(); ++i) {
+                const WorldDraw& a = draws[i];
+                if (i == j || a.merged || a.mesh != b.mesh || a.material != b.material || !a.form ||
+                    !coarser(j, i))
+                    continue;
+                const std::shared_ptr<const engine::Mesh>& form = a.form;
                 const auto hidden = static_cast<Sides>(a.hidden & b.hidden);
                 const std::int64_t joined = triangles(form, hidden);
                 const std::int64_t added =
