@@ -1,6 +1,7 @@
 // Culling leaves out only what cannot show: frames of the run scene, straight and bent hard
-// each way, are the same pixels with and without it, and a box outside the straight view that
-// the bend swings into it is still drawn.
+// each way, are the same pixels with and without it (what lies outside the view or in the fog,
+// and the faces turned away from the eye), and a box outside the straight view that the bend
+// swings into it is still drawn.
 
 #include <memory>
 #include <vector>
@@ -28,8 +29,11 @@ protected:
         Render(s);
         const std::vector<std::uint8_t> all = capture.pixels();
         EXPECT_EQ(capture.stats().culled, 0);
+        const std::int64_t allTriangles = capture.stats().triangles;
         capture.renderer()->SetCulling(true);
         Render(s);
+        // The faces turned away from the eye go too, not only what lies outside the view.
+        EXPECT_LT(capture.stats().triangles * 4, allTriangles * 3);
         int differing = 0;
         for (std::size_t i = 0; i < all.size(); i += 3) {
             differing += (all[i] != capture.pixels()[i] || all[i + 1] != capture.pixels()[i + 1] ||
