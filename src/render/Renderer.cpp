@@ -61,6 +61,7 @@ struct InstanceGroup {
     const engine::Mesh* held = nullptr; // the renderers' mesh, whose stand-in `mesh` may be
     std::shared_ptr<const engine::Mesh> form; // `mesh` before its hidden faces were left out
     Sides hidden = 0;
+    std::size_t formOrder = 0; // where `form` and the material were first seen
 };
 
 } // namespace
@@ -110,6 +111,7 @@ struct Renderer::Impl final : UiTextureSource {
     std::map<BatchKey, std::vector<BatchMember>> staticGroups;
     std::vector<InstanceGroup> groups;
     std::map<std::pair<const engine::Mesh*, const engine::Material*>, std::size_t> groupIndex;
+    std::map<std::pair<const engine::Mesh*, const engine::Material*>, std::size_t> formIndex;
     std::vector<glm::mat4> instances;
     std::vector<WorldDraw> draws;
     std::vector<engine::UiDrawItem> uiItems;
@@ -138,6 +140,7 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     staticGroups.clear();
     groups.clear();
     groupIndex.clear();
+    formIndex.clear();
     instances.clear();
     draws.clear();
 
@@ -157,7 +160,11 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
         }
         const std::shared_ptr<const engine::Mesh>& mesh = trim.Trimmed(form, hidden, frame);
         auto [it, inserted] = groupIndex.try_emplace({mesh.get(), material}, groups.size());
-        if (inserted) groups.push_back({mesh, material, {}, held.get(), form, hidden});
+        if (inserted) {
+            const std::size_t order =
+                formIndex.try_emplace({form.get(), material}, formIndex.size()).first->second;
+            groups.push_back({mesh, material, {}, held.get(), form, hidden, order});
+        }
         groups[it->second].models.push_back(model);
     };
 
@@ -200,6 +207,11 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
         for (const BatchMember& m : members)
             addInstance(m.mesh, key.material, rootMatrix * m.relative, false);
     }
+    // The trimmed copies of one form draw one after the other where the form was first seen, so
+    // the order of the draws, which decides ties of depth, stays as it is untrimmed.
+    std::stable_sort(groups.begin(), groups.end(), [](const InstanceGroup& a, const InstanceGroup& b) {
+        return a.formOrder < b.formOrder;
+    });
     for (const InstanceGroup& g : groups) {
         draws.push_back({cache.MeshGeometry(g.mesh), g.material, instances.size(), g.models.size(), false,
                          g.held, g.form, g.hidden});
