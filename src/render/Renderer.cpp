@@ -109,6 +109,7 @@ struct Renderer::Impl final : UiTextureSource {
     // Per-frame scratch, kept to reuse its memory.
     std::vector<engine::MeshRenderer*> renderers;
     std::map<BatchKey, std::vector<BatchMember>> staticGroups;
+    std::vector<BatchKey> staticOrder; // the keys of staticGroups as the scene first holds them
     std::vector<InstanceGroup> groups;
     std::map<std::pair<const engine::Mesh*, const engine::Material*>, std::size_t> groupIndex;
     std::map<std::pair<const engine::Mesh*, const engine::Material*>, std::size_t> formIndex;
@@ -138,6 +139,7 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
     batcher.ForgetGone(renderers);
 
     staticGroups.clear();
+    staticOrder.clear();
     groups.clear();
     groupIndex.clear();
     formIndex.clear();
@@ -191,10 +193,20 @@ void Renderer::Impl::DrawWorld(const engine::Scene& scene, const engine::Camera&
             continue;
         }
         const engine::ObjectId id = top->gameObject().id();
-        staticGroups[BatchKey{id.index, id.generation, r->material()}].push_back({r, r->mesh, relative});
+        const BatchKey key{id.index, id.generation, r->material()};
+        auto [group, inserted] = staticGroups.try_emplace(key);
+        if (inserted) staticOrder.push_back(key);
+        group->second.push_back({r, r->mesh, relative});
     }
 
-    for (auto& [key, members] : staticGroups) {
+    // By tree, and within a tree in the order the scene holds its materials: the map's own
+    // order would follow where the materials lie in memory, which varies from run to run, and
+    // the draw order decides ties of depth.
+    std::stable_sort(staticOrder.begin(), staticOrder.end(), [](const BatchKey& a, const BatchKey& b) {
+        return std::pair(a.index, a.generation) < std::pair(b.index, b.generation);
+    });
+    for (const BatchKey& key : staticOrder) {
+        std::vector<BatchMember>& members = staticGroups.find(key)->second;
         const engine::GameObject* root = scene.Get(engine::ObjectId{key.index, key.generation});
         const glm::mat4 rootMatrix = root ? root->transform().localToWorld() : glm::mat4(1.0f);
         if (members.size() >= 2) {

@@ -102,6 +102,25 @@ TEST_F(BatchingTest, MergedPartsAndCoinsShowWhatIsActiveWhereItIs) {
     EXPECT_EQ(At({-2, 0, 10}), red);
 }
 
+// Parts of one tree in different materials draw in the order the scene holds them, whatever
+// the order of the materials in memory: of two parts in the same place the later one shows
+// (depth ties go to the later draw), in every run of the program alike.
+TEST_F(BatchingTest, PartsOfOneTreeDrawInTheSceneOrderOfTheirMaterials) {
+    auto a = std::make_shared<engine::Material>("Unlit", "A");
+    auto b = std::make_shared<engine::Material>("Unlit", "B");
+    // The first part gets the material at the higher address.
+    if (a.get() < b.get()) std::swap(a, b);
+    Scene& s = LoadScene([&](Scene& sc) {
+        AddCamera(sc);
+        GameObject& root = sc.CreateObject("Block");
+        root.transform().SetLocalPosition({0.0f, 0.0f, 10.0f});
+        Box(sc, "First", &root, {0.0f, 0.0f, 0.0f}, {1, 0, 0, 1}, a);
+        Box(sc, "Second", &root, {0.0f, 0.0f, 0.0f}, {0, 1, 0, 1}, b);
+    });
+    Render(s);
+    EXPECT_EQ(At({0, 0, 10}), glm::ivec3(0, 255, 0));
+}
+
 TEST_F(BatchingTest, PixelArtIsSampledNearestAndRadialFillsCutTheirSector) {
     GameObject *dial = nullptr, *picture = nullptr;
     Scene& s = LoadScene([&](Scene& sc) {
