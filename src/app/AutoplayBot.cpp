@@ -99,7 +99,7 @@ void AutoplayBot::Watch(const engine::GameObject& player) {
 bool AutoplayBot::IsLava(const engine::PhysicsWorld& world, float x, float z) const {
     engine::RaycastHit hit;
     const glm::vec3 origin(x, config_.floorY + kProbeHeight, z);
-    return world.Raycast(lane_, origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
+    return world.Raycast(ground_, origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
            hit.collider->gameObject().CompareTag(tags::kLava);
 }
 
@@ -138,6 +138,13 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
             z + std::max({kAheadFrom + lookahead, kBesideEndProbe, static_cast<float>(probes) * kProbeStep});
         world.GatherRayRegion(
             {{x - pad, yLow - pad, z + kBesideFrom - pad}, {x + pad, yHigh + pad, zFar + pad}}, lane_);
+        // The ground probes, the most of the lane's rays, look straight down at the lane's
+        // middle: only the few colliders under that line can answer them.
+        const float probeTop = config_.floorY + kProbeHeight;
+        world.GatherRayRegion(lane_,
+                              {{x - pad, probeTop - kProbeLength - pad, z - pad},
+                               {x + pad, probeTop + pad, z + static_cast<float>(probes) * kProbeStep + pad}},
+                              ground_);
     }
     for (int i = 0; i < 3; ++i) {
         const float y = config_.floorY + heights[i];

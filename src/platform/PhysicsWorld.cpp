@@ -333,6 +333,24 @@ void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
     }
 }
 
+void PhysicsWorld::GatherRayRegion(const RayRegion& from, const Aabb& region, RayRegion& out) const {
+    if (from.world_ != this || from.version_ != changes_ || !stale_.empty() ||
+        !Inside(region.min, region.max, from.bounds_)) {
+        GatherRayRegion(region, out);
+        return;
+    }
+    // Every collider touching `region` touches `from`'s bounds too, and `from` keeps the
+    // world's sweep order: the ones touching `region`, in order, are what the world gives.
+    out.bounds_ = region;
+    out.world_ = this;
+    out.version_ = from.version_;
+    out.candidates_.clear();
+    for (const RayRegion::Candidate& c : from.candidates_) {
+        if (c.bounds.min.z > region.max.z) break;
+        if (TouchesInclusive(c.bounds, region)) out.candidates_.push_back(c);
+    }
+}
+
 bool PhysicsWorld::Raycast(const RayRegion& region, const glm::vec3& origin, const glm::vec3& direction,
                            float maxDistance, RaycastHit& hit, const GameObject* ignore) const {
     glm::vec3 dir, lo, hi;

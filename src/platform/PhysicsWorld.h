@@ -88,6 +88,11 @@ public:
     /// Gathers into `out` every registered collider whose bounds touch `region`, for casts
     /// through Raycast(RayRegion&, ...). Reuses `out`'s room.
     void GatherRayRegion(const Aabb& region, RayRegion& out) const;
+    /// Gathers into `out` what GatherRayRegion(region, out) would, taking the colliders from
+    /// `from` when `region` lies inside it and nothing changed since `from` was gathered (a
+    /// narrower look, say down onto the ground, among a lane's colliders); otherwise from the
+    /// world. `out` must not be `from`.
+    void GatherRayRegion(const RayRegion& from, const Aabb& region, RayRegion& out) const;
     /// Raycast among the colliders of `region`: the same answer as the plain Raycast with the
     /// same arguments, cheaper when the ray's span lies inside the region and nothing changed
     /// since the gathering (otherwise it is the plain Raycast).
