@@ -40,7 +40,9 @@ constexpr int kLanes = 3;
 int LaneIndex(int lane) { return lane + 1; }
 } // namespace
 
-AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotConfig config) : input_(input), config_(config) {}
+AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotConfig config) : input_(input), config_(config) {
+    lavaSpans_.reserve(32); // a lane's look meets a few pools at most
+}
 
 void AutoplayBot::Look(engine::Scene& scene, std::int64_t frame, int screenWidth, int screenHeight) {
     frame_ = frame;
@@ -97,6 +99,21 @@ void AutoplayBot::Watch(const engine::GameObject& player) {
 }
 
 bool AutoplayBot::IsLava(const engine::PhysicsWorld& world, float x, float z) const {
+    // A probe well inside the ground gathering, away from every lava collider in it, cannot
+    // meet lava: it needs no ray. The margin is far wider than a ray's cull margin.
+    const float margin = 0.01f + 1e-4f * (std::fabs(x) + std::fabs(z));
+    const engine::Aabb& around = ground_.bounds();
+    if (world.Current(ground_) && x - margin >= around.min.x && x + margin <= around.max.x &&
+        z - margin >= around.min.z && z + margin <= around.max.z) {
+        bool near = false;
+        for (const LavaSpan& span : lavaSpans_) {
+            if (z + margin >= span.from && z - margin <= span.to) {
+                near = true;
+                break;
+            }
+        }
+        if (!near) return false;
+    }
     engine::RaycastHit hit;
     const glm::vec3 origin(x, config_.floorY + kProbeHeight, z);
     return world.Raycast(ground_, origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
@@ -145,6 +162,11 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
                               {{x - pad, probeTop - kProbeLength - pad, z - pad},
                                {x + pad, probeTop + pad, z + static_cast<float>(probes) * kProbeStep + pad}},
                               ground_);
+        lavaSpans_.clear();
+        for (std::size_t i = 0; i < ground_.size(); ++i) {
+            if (ground_.collider(i).gameObject().CompareTag(tags::kLava))
+                lavaSpans_.push_back({ground_.boundsOf(i).min.z, ground_.boundsOf(i).max.z});
+        }
     }
     for (int i = 0; i < 3; ++i) {
         const float y = config_.floorY + heights[i];

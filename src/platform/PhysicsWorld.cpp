@@ -333,9 +333,12 @@ void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
     }
 }
 
+bool PhysicsWorld::Current(const RayRegion& region) const {
+    return region.world_ == this && region.version_ == changes_ && stale_.empty();
+}
+
 void PhysicsWorld::GatherRayRegion(const RayRegion& from, const Aabb& region, RayRegion& out) const {
-    if (from.world_ != this || from.version_ != changes_ || !stale_.empty() ||
-        !Inside(region.min, region.max, from.bounds_)) {
+    if (!Current(from) || !Inside(region.min, region.max, from.bounds_)) {
         GatherRayRegion(region, out);
         return;
     }
@@ -356,8 +359,7 @@ bool PhysicsWorld::Raycast(const RayRegion& region, const glm::vec3& origin, con
     glm::vec3 dir, lo, hi;
     if (!RaySpan(origin, direction, maxDistance, dir, lo, hi)) return false;
     // Anything that may have changed the answer sends the ray through the whole world.
-    if (region.world_ != this || region.version_ != changes_ || !stale_.empty() ||
-        !Inside(lo, hi, region.bounds_))
+    if (!Current(region) || !Inside(lo, hi, region.bounds_))
         return Raycast(origin, direction, maxDistance, hit, ignore);
     NearestHit nearest;
     for (const RayRegion::Candidate& e : region.candidates_) {

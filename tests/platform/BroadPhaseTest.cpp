@@ -235,12 +235,14 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
             ASSERT_EQ(ground.size(), groundFresh.size()) << "round " << round;
             ASSERT_EQ(wide.size(), wideFresh.size()) << "round " << round;
             ASSERT_LE(ground.size(), lane.size());
+            ASSERT_TRUE(w.Current(lane) && w.Current(ground));
             for (int r = 0; r < 40; ++r) {
                 if (r == 30) {
                     // Moved into (or out of) the lane after the gathering.
                     GameObject& o = *s.Get(
                         objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
                     o.transform().SetPosition({x, 1.0f, z0 + uniform(0, 20)});
+                    ASSERT_FALSE(w.Current(lane) || w.Current(ground)); // answered by the world now
                 }
                 const bool stray = r % 7 == 6;
                 const glm::vec3 origin(stray ? x + uniform(-3, 3) : x, uniform(0, 2), z0 + uniform(0, 20));
