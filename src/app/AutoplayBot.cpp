@@ -41,7 +41,10 @@ int LaneIndex(int lane) { return lane + 1; }
 } // namespace
 
 AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotConfig config) : input_(input), config_(config) {
-    lavaSpans_.reserve(32); // a lane's look meets a few pools at most
+    // Room for a busy lane at the top speed (some 40 colliders), and a few lava pools in it.
+    lane_.Reserve(128);
+    ground_.Reserve(128);
+    lavaSpans_.reserve(32);
 }
 
 void AutoplayBot::Look(engine::Scene& scene, std::int64_t frame, int screenWidth, int screenHeight) {

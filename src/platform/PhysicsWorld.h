@@ -50,6 +50,8 @@ public:
     const Aabb& bounds() const { return bounds_; }
     /// Colliders gathered.
     std::size_t size() const { return candidates_.size(); }
+    /// Makes room for `n` colliders, so that gatherings up to that many do not allocate.
+    void Reserve(std::size_t n) { candidates_.reserve(n); }
     /// The `i`th collider gathered (in the world's order along z) and its world bounds then.
     Collider& collider(std::size_t i) const { return *candidates_[i].collider; }
     const Aabb& boundsOf(std::size_t i) const { return candidates_[i].bounds; }
