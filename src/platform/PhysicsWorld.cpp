@@ -520,7 +520,9 @@ void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bo
     std::uint64_t bits =
         hearing.behaviourMask_ & (masked == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << masked) - 1);
     auto hear = [&](Behaviour* b) {
-        if (!b->startCalled() || !b->isActiveAndEnabled()) return true;
+        // Most behaviours on the objects in contact (the character's, the coins') have nothing
+        // to do while a contact stays: once the empty handler has run, it is not called again.
+        if (!b->startCalled() || (!began && b->staysUnheard_) || !b->isActiveAndEnabled()) return true;
         if (began) {
             b->OnTriggerEnter(other);
         } else {
