@@ -41,8 +41,12 @@ constexpr int kWarmupFrames = 120;
 
 // One timed frame, kept out of line so that a profiler can count the timed frames alone
 // (valgrind --tool=callgrind --toggle-collect='*TimedStep*'), without the warm-ups.
-[[gnu::noinline]] void TimedStep(app::HeadlessRun& run) { run.StepFrame(); }
-[[gnu::noinline]] void TimedStep(app::ReplayPlayer& player) { player.StepFrame(); }
+[[gnu::noinline]] void TimedStep(app::HeadlessRun& run) {
+    run.StepFrame();
+}
+[[gnu::noinline]] void TimedStep(app::ReplayPlayer& player) {
+    player.StepFrame();
+}
 
 /// A headless run of scene "main" with the bot over a data directory of its own.
 class Run {

@@ -89,7 +89,8 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     thread_local SeenObjects seen;
     seen.NewRound();
     std::size_t overlayObjects = 0;
-    for (const engine::GameObject* overlay : overlays) overlayObjects += seen.InsertTree(overlay->transform());
+    for (const engine::GameObject* overlay : overlays)
+        overlayObjects += seen.InsertTree(overlay->transform());
 
     StateHash h;
     h.Add(engine::Time::time());

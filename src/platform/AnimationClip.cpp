@@ -46,7 +46,8 @@ std::atomic<std::uint64_t> nextClipSerial{1};
 } // namespace
 
 AnimationClip::AnimationClip(std::string name, float length, WrapMode wrapMode)
-    : serial_(nextClipSerial.fetch_add(1, std::memory_order_relaxed)), name_(std::move(name)), length_(length > 0.0f ? length : 0.0f), wrapMode_(wrapMode) {}
+    : serial_(nextClipSerial.fetch_add(1, std::memory_order_relaxed)), name_(std::move(name)),
+      length_(length > 0.0f ? length : 0.0f), wrapMode_(wrapMode) {}
 
 AnimationClip& AnimationClip::AddVectorTrack(std::string target, TrackProperty property, std::vector<Vec3Key> keys) {
     SortKeys(keys);

@@ -38,7 +38,9 @@ public:
 /// Hears only begins: keeps the empty stay handler.
 class EnterOnly : public Behaviour {
 public:
-    void OnTriggerEnter(Collider& other) override { g_log.push_back("gate enter " + other.gameObject().name()); }
+    void OnTriggerEnter(Collider& other) override {
+        g_log.push_back("gate enter " + other.gameObject().name());
+    }
 };
 
 constexpr float kStep = 0.02f; // one physics step per frame
@@ -195,7 +197,8 @@ TEST_F(PhysicsWorldTest, ABehaviourWithoutAStayHandlerLeavesTheOthersHearing) {
     EXPECT_EQ(Frame(), Log{});
     coin->transform().SetPosition({0, 1, 0.3f});
     EXPECT_EQ(Frame(), (Log{"player enter coin", "gate enter player", "coin enter player"}));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), (Log{"player stay coin", "coin stay player"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Frame(), (Log{"player stay coin", "coin stay player"}));
     coin->transform().SetPosition({0, 1, 0.4f}); // clear of the capsule: the contact ends
     EXPECT_EQ(Frame(), Log{});
     coin->transform().SetPosition({0, 1, 0.3f});
