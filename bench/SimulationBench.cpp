@@ -3,7 +3,9 @@
 // the runner held at the top speed. Counters give the heap allocations per frame, apart for
 // frames in which the track lays a block, frames in which the runner picks something up (the
 // coin total or a pickup counter moved) and the other frames, and the median and 99th
-// percentile of the frame time.
+// percentile of the frame time. A second bench times the same kind of frames without the bot's
+// own thinking: the bot's sessions are recorded untimed and their input played back into the
+// same seeds at the same speed hold.
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +23,9 @@
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
 #include "app/PickupCounter.h"
+#include "app/ReplayPlayer.h"
 #include "platform/Scene.h"
+#include "replay/Recording.h"
 #include "scenes/Scenes.h"
 #include "state/ControllerState.h"
 #include "state/GameControllState.h"
@@ -32,6 +38,15 @@ constexpr float kStartSpeed = 2.9f;
 constexpr float kTopSpeed = 30.0f;
 // Frames stepped before measuring: the first frames lay the whole track and start the run.
 constexpr int kWarmupFrames = 120;
+
+// One timed frame, kept out of line so that a profiler can count the timed frames alone
+// (valgrind --tool=callgrind --toggle-collect='*TimedStep*'), without the warm-ups.
+[[gnu::noinline]] void TimedStep(app::HeadlessRun& run) {
+    run.StepFrame();
+}
+[[gnu::noinline]] void TimedStep(app::ReplayPlayer& player) {
+    player.StepFrame();
+}
 
 /// A headless run of scene "main" with the bot over a data directory of its own.
 class Run {
@@ -123,7 +138,7 @@ void BM_RunFrame(benchmark::State& state) {
         const long long pickupsBefore = run->pickups();
         alloc_count::Start();
         const auto start = std::chrono::steady_clock::now();
-        run->run().StepFrame();
+        TimedStep(run->run());
         const auto end = std::chrono::steady_clock::now();
         const long long allocations = alloc_count::Stop();
         frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
@@ -163,5 +178,84 @@ void BM_RunFrame(benchmark::State& state) {
     run.reset();
 }
 BENCHMARK(BM_RunFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(5000);
+
+/// The session BM_RunFrame times for one seed, played by the bot untimed: the warm-up frames,
+/// then frames until the runner dies or `frames` more have run, each with the speed held.
+replay::Recording RecordSession(std::uint64_t seed, float speed, std::int64_t frames) {
+    Run run(seed);
+    for (int i = 0; i < kWarmupFrames; ++i) {
+        ControllerState::speed = speed;
+        run.run().StepFrame();
+    }
+    for (std::int64_t i = 0; i < frames && !ControllerState::iDie; ++i) {
+        ControllerState::speed = speed;
+        run.run().StepFrame();
+    }
+    return *run.run().recording();
+}
+
+/// The game without the bot: BM_RunFrame's frames (same seeds, same speed hold, same restarts
+/// after a death) with the bot's recorded input and revive taps played back instead of the bot
+/// looking and planning. Each session is recorded untimed first; the playback checks every
+/// frame's state hash against the recording ("hash mismatches" counts the sessions that went
+/// another way, which must be none for the figures to be of the same frames).
+/// Argument 0: the start speed, 1: held at the top speed.
+void BM_RunFrameGame(benchmark::State& state) {
+    const float speed = state.range(0) != 0 ? kTopSpeed : kStartSpeed;
+    const std::int64_t total = static_cast<std::int64_t>(state.max_iterations);
+    std::uint64_t seed = 2;
+    std::int64_t timed = 0;
+    long long sessions = 0, mismatches = 0;
+    std::unique_ptr<app::ReplayPlayer> player;
+    auto finish = [&] {
+        if (player && player->firstDifference()) ++mismatches;
+        player.reset();
+    };
+    auto open = [&] {
+        finish();
+        for (;;) {
+            replay::Recording rec = RecordSession(seed++, speed, total - timed);
+            if (rec.FrameCount() <= kWarmupFrames) continue; // died in the warm-up: nothing to time
+            player = std::make_unique<app::ReplayPlayer>(std::move(rec), scenes::RegisterScenes);
+            std::string error;
+            if (!player->Open(error)) throw std::runtime_error(error);
+            for (int i = 0; i < kWarmupFrames; ++i) {
+                ControllerState::speed = speed;
+                player->StepFrame();
+            }
+            ++sessions;
+            return;
+        }
+    };
+    std::vector<double> frameMicros;
+    frameMicros.reserve(static_cast<std::size_t>(total));
+    for (auto _ : state) {
+        if (!player || player->done()) {
+            state.PauseTiming();
+            open();
+            state.ResumeTiming();
+        }
+        ControllerState::speed = speed;
+        const auto start = std::chrono::steady_clock::now();
+        TimedStep(*player);
+        const auto end = std::chrono::steady_clock::now();
+        frameMicros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        ++timed;
+    }
+    finish();
+    std::sort(frameMicros.begin(), frameMicros.end());
+    if (!frameMicros.empty()) {
+        const auto at = [&](double q) {
+            return frameMicros[std::min(
+                frameMicros.size() - 1,
+                static_cast<std::size_t>(q * static_cast<double>(frameMicros.size())))];
+        };
+        state.counters["median us"] = at(0.5);
+        state.counters["p99 us"] = at(0.99);
+    }
+    state.counters["sessions"] = static_cast<double>(sessions);
+    state.counters["hash mismatches"] = static_cast<double>(mismatches);
+}
+BENCHMARK(BM_RunFrameGame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 } // namespace

@@ -40,7 +40,12 @@ constexpr int kLanes = 3;
 int LaneIndex(int lane) { return lane + 1; }
 } // namespace
 
-AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotConfig config) : input_(input), config_(config) {}
+AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotConfig config) : input_(input), config_(config) {
+    // Room for a busy lane at the top speed (some 40 colliders), and a few lava pools in it.
+    lane_.Reserve(128);
+    ground_.Reserve(128);
+    lavaSpans_.reserve(32);
+}
 
 void AutoplayBot::Look(engine::Scene& scene, std::int64_t frame, int screenWidth, int screenHeight) {
     frame_ = frame;
@@ -97,9 +102,24 @@ void AutoplayBot::Watch(const engine::GameObject& player) {
 }
 
 bool AutoplayBot::IsLava(const engine::PhysicsWorld& world, float x, float z) const {
+    // A probe well inside the ground gathering, away from every lava collider in it, cannot
+    // meet lava: it needs no ray. The margin is far wider than a ray's cull margin.
+    const float margin = 0.01f + 1e-4f * (std::fabs(x) + std::fabs(z));
+    const engine::Aabb& around = ground_.bounds();
+    if (world.Current(ground_) && x - margin >= around.min.x && x + margin <= around.max.x &&
+        z - margin >= around.min.z && z + margin <= around.max.z) {
+        bool near = false;
+        for (const LavaSpan& span : lavaSpans_) {
+            if (z + margin >= span.from && z - margin <= span.to) {
+                near = true;
+                break;
+            }
+        }
+        if (!near) return false;
+    }
     engine::RaycastHit hit;
     const glm::vec3 origin(x, config_.floorY + kProbeHeight, z);
-    return world.Raycast(lane_, origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
+    return world.Raycast(ground_, origin, glm::vec3(0.0f, -1.0f, 0.0f), kProbeLength, hit) &&
            hit.collider->gameObject().CompareTag(tags::kLava);
 }
 
@@ -138,6 +158,18 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
             z + std::max({kAheadFrom + lookahead, kBesideEndProbe, static_cast<float>(probes) * kProbeStep});
         world.GatherRayRegion(
             {{x - pad, yLow - pad, z + kBesideFrom - pad}, {x + pad, yHigh + pad, zFar + pad}}, lane_);
+        // The ground probes, the most of the lane's rays, look straight down at the lane's
+        // middle: only the few colliders under that line can answer them.
+        const float probeTop = config_.floorY + kProbeHeight;
+        world.GatherRayRegion(lane_,
+                              {{x - pad, probeTop - kProbeLength - pad, z - pad},
+                               {x + pad, probeTop + pad, z + static_cast<float>(probes) * kProbeStep + pad}},
+                              ground_);
+        lavaSpans_.clear();
+        for (std::size_t i = 0; i < ground_.size(); ++i) {
+            if (ground_.collider(i).gameObject().CompareTag(tags::kLava))
+                lavaSpans_.push_back({ground_.boundsOf(i).min.z, ground_.boundsOf(i).max.z});
+        }
     }
     for (int i = 0; i < 3; ++i) {
         const float y = config_.floorY + heights[i];

@@ -101,6 +101,13 @@ private:
     // The colliders around the lane being scanned: every ray of one lane's look goes through
     // them instead of through the whole world (kept between frames for its room).
     mutable engine::RayRegion lane_;
+    // The part of it under the lane's middle line, for the ground probes.
+    mutable engine::RayRegion ground_;
+    // Where along the track the lava colliders of the ground gathering lie (kept for its room).
+    struct LavaSpan {
+        float from, to;
+    };
+    mutable std::vector<LavaSpan> lavaSpans_;
     // The UI's draw list while the revive offer is looked for (kept for its room).
     std::vector<engine::UiDrawItem> uiItems_;
 };

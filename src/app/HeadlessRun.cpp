@@ -221,6 +221,10 @@ const engine::UiPressScript::Press* HeadlessRun::waitingPress() const {
     return p && p->waits && p->frame <= frames_ ? p : nullptr;
 }
 
+const replay::Recording* HeadlessRun::recording() const {
+    return services_ ? &services_->recorder.recording() : nullptr;
+}
+
 engine::Scene* HeadlessRun::scene() const { return services_ ? services_->scenes.activeScene() : nullptr; }
 
 RunReport HeadlessRun::Report() const {

@@ -21,6 +21,10 @@ class Scene;
 class SceneManager;
 } // namespace engine
 
+namespace replay {
+struct Recording;
+} // namespace replay
+
 namespace app {
 
 class HeadlessRun {
@@ -60,6 +64,8 @@ public:
     engine::Scene* scene() const;
     /// Frames stepped so far.
     std::int64_t frames() const { return frames_; }
+    /// The session recorded so far (after Open; null before).
+    const replay::Recording* recording() const;
     /// Runs restarted after a game over (soak runs only).
     int restarts() const { return restarts_; }
     /// Presses of --press that found no pressable button when due.

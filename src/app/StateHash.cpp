@@ -30,14 +30,6 @@ void AddVec(StateHash& h, const glm::vec3& v) {
     h.Add(v.z);
 }
 
-// The number of objects in the tree of `t`, its own included.
-std::size_t SubtreeSize(const engine::Transform& t) {
-    std::size_t n = 1;
-    for (const engine::Transform* c : t.children())
-        n += SubtreeSize(*c);
-    return n;
-}
-
 // Marks the objects a hash has taken, by slot index, so that each is taken once. A slot is
 // marked when its entry equals the current round; a new round starts with every slot unmarked
 // without touching the list, which only grows when the scene holds more objects than ever
@@ -60,6 +52,15 @@ public:
         marks_[index] = round_;
         return true;
     }
+    /// Marks the objects of the tree of `t`, its own included, and returns how many it holds
+    /// (a tree inside another tree marked too counts again).
+    std::size_t InsertTree(const engine::Transform& t) {
+        Insert(t.gameObject().id().index);
+        std::size_t n = 1;
+        for (const engine::Transform* c : t.children())
+            n += InsertTree(*c);
+        return n;
+    }
 
 private:
     std::vector<std::uint32_t> marks_;
@@ -72,7 +73,7 @@ void StateHash::AddBytes(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) {
         hash_ ^= p[i];
-        hash_ *= 0x100000001b3ull; // FNV-1a prime
+        hash_ *= kPrime;
     }
 }
 
@@ -83,13 +84,13 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     static thread_local std::vector<engine::GameObject*> overlays; // kept: no allocation per frame
     overlays.clear();
     scene.FindAllWithTag(tags::kDrawingOnly, overlays);
-    auto inOverlay = [](const engine::GameObject& o) {
-        for (const engine::GameObject* overlay : overlays)
-            if (o.transform().IsChildOf(overlay->transform())) return true;
-        return false;
-    };
+    // The overlays' objects are marked as taken before anything is taken, so that the walks
+    // below pass over them.
+    thread_local SeenObjects seen;
+    seen.NewRound();
     std::size_t overlayObjects = 0;
-    for (const engine::GameObject* overlay : overlays) overlayObjects += SubtreeSize(overlay->transform());
+    for (const engine::GameObject* overlay : overlays)
+        overlayObjects += seen.InsertTree(overlay->transform());
 
     StateHash h;
     h.Add(engine::Time::time());
@@ -136,11 +137,9 @@ std::uint64_t StateHash::OfRun(engine::Scene& scene) {
     // Objects with a behaviour or a collider, each once: the behaviours' objects first, then
     // the colliders' (both lists keep creation order). Pure decoration is left out.
     // Live objects have distinct slots, so the slot index tells them apart.
-    thread_local SeenObjects seen;
-    seen.NewRound();
     std::uint64_t taken = 0;
     auto addObject = [&](const engine::GameObject& o) {
-        if (!o.activeInHierarchy() || inOverlay(o) || !seen.Insert(o.id().index)) return;
+        if (!o.activeInHierarchy() || !seen.Insert(o.id().index)) return;
         ++taken;
         AddVec(h, o.transform().position());
     };

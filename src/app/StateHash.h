@@ -24,7 +24,11 @@ public:
         static_assert(std::is_arithmetic_v<T> || std::is_enum_v<T>, "plain values only");
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &value, sizeof(T));
-        AddBytes(bytes, sizeof(T));
+        // The byte loop in line, of a size known here: the hash takes hundreds of values a frame.
+        for (const unsigned char b : bytes) {
+            hash_ ^= b;
+            hash_ *= kPrime;
+        }
     }
     /// The hash of everything added so far.
     std::uint64_t value() const { return hash_; }
@@ -38,6 +42,7 @@ public:
     static std::string Hex(std::uint64_t hash);
 
 private:
+    static constexpr std::uint64_t kPrime = 0x100000001b3ull; // FNV-1a prime
     std::uint64_t hash_ = 0xcbf29ce484222325ull; // FNV-1a offset basis
 };
 

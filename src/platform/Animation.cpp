@@ -170,6 +170,19 @@ bool SameBits(const glm::vec3& a, const glm::vec3& b) {
            std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z) && !std::isnan(a.x) &&
            !std::isnan(a.y) && !std::isnan(a.z);
 }
+
+/// The last Euler track sampled on this thread: its clip, its index in the clip, the local time
+/// by its bits, and the angles and rotation found there. Many objects play one clip in step (a
+/// laid block's coins spin together), and a track's angles and rotation are a function of the
+/// local time alone, so the next of them takes the same values again without working them out.
+struct EulerSample {
+    std::uint64_t clip = 0; // no clip has serial 0
+    std::size_t track = 0;
+    std::uint32_t timeBits = 0;
+    glm::vec3 euler{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+thread_local EulerSample lastEulerSample;
 } // namespace
 
 void Animation::Apply(AnimationState& state) {
@@ -188,14 +201,23 @@ void Animation::Apply(AnimationState& state) {
             tr.SetLocalScale(AnimationClip::Evaluate(track.vectorKeys, t));
             break;
         case TrackProperty::EulerAngles: {
-            const glm::vec3 euler = AnimationClip::Evaluate(track.vectorKeys, t);
-            // The rotation is a function of the angles alone, so the same angles give it again.
-            if (!b.hasLast || !SameBits(euler, b.lastEuler)) {
-                b.lastEuler = euler;
-                b.lastRotation = Transform::FromEuler(euler);
-                b.hasLast = true;
+            EulerSample& last = lastEulerSample;
+            const std::size_t index = static_cast<std::size_t>(&track - state.clip().tracks().data());
+            const std::uint32_t timeBits = std::bit_cast<std::uint32_t>(t);
+            if (last.clip != state.clip().serial() || last.track != index || last.timeBits != timeBits) {
+                last.clip = state.clip().serial();
+                last.track = index;
+                last.timeBits = timeBits;
+                last.euler = AnimationClip::Evaluate(track.vectorKeys, t);
+                // The rotation is a function of the angles alone, so the same angles give it again.
+                if (!b.hasLast || !SameBits(last.euler, b.lastEuler)) {
+                    b.lastEuler = last.euler;
+                    b.lastRotation = Transform::FromEuler(last.euler);
+                    b.hasLast = true;
+                }
+                last.rotation = b.lastRotation;
             }
-            tr.SetLocalRotation(b.lastRotation);
+            tr.SetLocalRotation(last.rotation);
             break;
         }
         case TrackProperty::Rotation:

@@ -1,6 +1,7 @@
 #include "platform/AnimationClip.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -40,8 +41,13 @@ void Bracket(const std::vector<Key>& keys, float time, std::size_t& lo, std::siz
 
 } // namespace
 
+namespace {
+std::atomic<std::uint64_t> nextClipSerial{1};
+} // namespace
+
 AnimationClip::AnimationClip(std::string name, float length, WrapMode wrapMode)
-    : name_(std::move(name)), length_(length > 0.0f ? length : 0.0f), wrapMode_(wrapMode) {}
+    : serial_(nextClipSerial.fetch_add(1, std::memory_order_relaxed)), name_(std::move(name)),
+      length_(length > 0.0f ? length : 0.0f), wrapMode_(wrapMode) {}
 
 AnimationClip& AnimationClip::AddVectorTrack(std::string target, TrackProperty property, std::vector<Vec3Key> keys) {
     SortKeys(keys);

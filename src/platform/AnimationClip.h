@@ -3,6 +3,7 @@
 // position, rotation or scale of one node of a rig (the animated object or a descendant found by
 // name). Clips are immutable once built and shared between the objects that play them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ public:
     /// Adds a local-rotation track for `target` with Euler-degree keys (engine Euler order).
     AnimationClip& AddEulerKeys(std::string target, std::vector<Vec3Key> degrees);
 
+    /// A number no other clip made in this process has: tells clips apart where an address
+    /// might be reused.
+    std::uint64_t serial() const { return serial_; }
+
     /// The time inside the clip, 0..length, at which a state with this `time` samples.
     float LocalTime(float time) const;
 
@@ -83,6 +88,7 @@ public:
 private:
     AnimationClip& AddVectorTrack(std::string target, TrackProperty property, std::vector<Vec3Key> keys);
 
+    std::uint64_t serial_;
     std::string name_;
     float length_;
     WrapMode wrapMode_;

@@ -30,8 +30,13 @@ public:
     virtual void FixedUpdate() {}
     /// A trigger contact began between a collider of this object and `other`.
     virtual void OnTriggerEnter(Collider& other) { (void)other; }
-    /// A trigger contact continues, once per physics step.
-    virtual void OnTriggerStay(Collider& other) { (void)other; }
+    /// A trigger contact continues, once per physics step. (This one marks the behaviour as
+    /// not hearing stays, so that the physics world calls it no more: an override must not
+    /// call it.)
+    virtual void OnTriggerStay(Collider& other) {
+        (void)other;
+        staysUnheard_ = true;
+    }
     /// Each frame.
     virtual void Update() {}
     /// Late in each frame, after every per-frame entry, timed sequence and animation.
@@ -65,6 +70,7 @@ protected:
 private:
     friend class Scene;
     friend class FrameLoop;
+    friend class PhysicsWorld;
     /// Runs the sequences and delayed calls that are due.
     void TickSequences(double now, std::int64_t frame);
 
@@ -77,6 +83,7 @@ private:
     // actor's delayed shake, a magnet's pull) takes room a list of its size left, not the heap.
     std::vector<Task, RecycledAllocator<Task>> tasks_;
     std::vector<Delayed, RecycledAllocator<Delayed>> delayed_;
+    bool staysUnheard_ = false; // its class keeps the empty OnTriggerStay
     bool awakeCalled_ = false;
     bool startCalled_ = false;
     bool inScene_ = false;

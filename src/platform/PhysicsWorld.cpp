@@ -333,13 +333,33 @@ void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
     }
 }
 
+bool PhysicsWorld::Current(const RayRegion& region) const {
+    return region.world_ == this && region.version_ == changes_ && stale_.empty();
+}
+
+void PhysicsWorld::GatherRayRegion(const RayRegion& from, const Aabb& region, RayRegion& out) const {
+    if (!Current(from) || !Inside(region.min, region.max, from.bounds_)) {
+        GatherRayRegion(region, out);
+        return;
+    }
+    // Every collider touching `region` touches `from`'s bounds too, and `from` keeps the
+    // world's sweep order: the ones touching `region`, in order, are what the world gives.
+    out.bounds_ = region;
+    out.world_ = this;
+    out.version_ = from.version_;
+    out.candidates_.clear();
+    for (const RayRegion::Candidate& c : from.candidates_) {
+        if (c.bounds.min.z > region.max.z) break;
+        if (TouchesInclusive(c.bounds, region)) out.candidates_.push_back(c);
+    }
+}
+
 bool PhysicsWorld::Raycast(const RayRegion& region, const glm::vec3& origin, const glm::vec3& direction,
                            float maxDistance, RaycastHit& hit, const GameObject* ignore) const {
     glm::vec3 dir, lo, hi;
     if (!RaySpan(origin, direction, maxDistance, dir, lo, hi)) return false;
     // Anything that may have changed the answer sends the ray through the whole world.
-    if (region.world_ != this || region.version_ != changes_ || !stale_.empty() ||
-        !Inside(lo, hi, region.bounds_))
+    if (!Current(region) || !Inside(lo, hi, region.bounds_))
         return Raycast(origin, direction, maxDistance, hit, ignore);
     NearestHit nearest;
     for (const RayRegion::Candidate& e : region.candidates_) {
@@ -500,7 +520,9 @@ void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bo
     std::uint64_t bits =
         hearing.behaviourMask_ & (masked == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << masked) - 1);
     auto hear = [&](Behaviour* b) {
-        if (!b->startCalled() || !b->isActiveAndEnabled()) return true;
+        // Most behaviours on the objects in contact (the character's, the coins') have nothing
+        // to do while a contact stays: once the empty handler has run, it is not called again.
+        if (!b->startCalled() || (!began && b->staysUnheard_) || !b->isActiveAndEnabled()) return true;
         if (began) {
             b->OnTriggerEnter(other);
         } else {

@@ -50,6 +50,11 @@ public:
     const Aabb& bounds() const { return bounds_; }
     /// Colliders gathered.
     std::size_t size() const { return candidates_.size(); }
+    /// Makes room for `n` colliders, so that gatherings up to that many do not allocate.
+    void Reserve(std::size_t n) { candidates_.reserve(n); }
+    /// The `i`th collider gathered (in the world's order along z) and its world bounds then.
+    Collider& collider(std::size_t i) const { return *candidates_[i].collider; }
+    const Aabb& boundsOf(std::size_t i) const { return candidates_[i].bounds; }
 
 private:
     friend class PhysicsWorld;
@@ -88,6 +93,15 @@ public:
     /// Gathers into `out` every registered collider whose bounds touch `region`, for casts
     /// through Raycast(RayRegion&, ...). Reuses `out`'s room.
     void GatherRayRegion(const Aabb& region, RayRegion& out) const;
+    /// Gathers into `out` what GatherRayRegion(region, out) would, taking the colliders from
+    /// `from` when `region` lies inside it and nothing changed since `from` was gathered (a
+    /// narrower look, say down onto the ground, among a lane's colliders); otherwise from the
+    /// world. `out` must not be `from`.
+    void GatherRayRegion(const RayRegion& from, const Aabb& region, RayRegion& out) const;
+    /// Whether casts through `region` are answered from its colliders: it was gathered by this
+    /// world and no collider joined, left or moved since. A ray cast through a current region
+    /// whose span lies inside its bounds can meet only colliders it holds.
+    bool Current(const RayRegion& region) const;
     /// Raycast among the colliders of `region`: the same answer as the plain Raycast with the
     /// same arguments, cheaper when the ray's span lies inside the region and nothing changed
     /// since the gathering (otherwise it is the plain Raycast).

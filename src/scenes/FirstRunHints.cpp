@@ -346,6 +346,14 @@ void FirstRunHints::Update() {
     coinsSeen_ = GameControllState::coin;
     coinsStarted_ = true;
 
+    // With no hint up and none left to show in this run (a player who knows the moves, soon
+    // after the start), there is nothing ahead to look for.
+    if (!showing_ && !Pending(Hint::Lane) && !Pending(Hint::Jump) && !Pending(Hint::Roll) &&
+        !Pending(Hint::Coins)) {
+        Draw(dt);
+        return;
+    }
+
     const float z = runner_->transform().position().z;
     const float reach = std::max(minLookahead, 2.0f * ControllerState::speed * lookaheadSeconds);
     const int lane = std::clamp(static_cast<int>(std::lround(runner_->lane() / track::kLaneSpacing)), -1, 1);

@@ -223,12 +223,26 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
             const float z0 = uniform(-5, 100);
             RayRegion lane;
             w.GatherRayRegion({{x - 0.3f, -1.0f, z0 - 1.0f}, {x + 0.3f, 3.0f, z0 + 25.0f}}, lane);
+            // A narrower look taken from the lane holds what a gathering from the world holds;
+            // one reaching out of the lane is gathered from the world.
+            const Aabb strip{{x - 0.05f, -0.2f, z0 - 0.5f}, {x + 0.05f, 2.2f, z0 + 20.5f}};
+            const Aabb wider{{x - 0.05f, -0.2f, z0 - 0.5f}, {x + 0.05f, 2.2f, z0 + 30.0f}};
+            RayRegion ground, groundFresh, wide, wideFresh;
+            w.GatherRayRegion(lane, strip, ground);
+            w.GatherRayRegion(strip, groundFresh);
+            w.GatherRayRegion(lane, wider, wide);
+            w.GatherRayRegion(wider, wideFresh);
+            ASSERT_EQ(ground.size(), groundFresh.size()) << "round " << round;
+            ASSERT_EQ(wide.size(), wideFresh.size()) << "round " << round;
+            ASSERT_LE(ground.size(), lane.size());
+            ASSERT_TRUE(w.Current(lane) && w.Current(ground));
             for (int r = 0; r < 40; ++r) {
                 if (r == 30) {
                     // Moved into (or out of) the lane after the gathering.
                     GameObject& o = *s.Get(
                         objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(rng)]);
                     o.transform().SetPosition({x, 1.0f, z0 + uniform(0, 20)});
+                    ASSERT_FALSE(w.Current(lane) || w.Current(ground)); // answered by the world now
                 }
                 const bool stray = r % 7 == 6;
                 const glm::vec3 origin(stray ? x + uniform(-3, 3) : x, uniform(0, 2), z0 + uniform(0, 20));
@@ -236,14 +250,16 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
                 const float length = r % 2 == 0 ? 1.5f : uniform(0, stray ? 40.0f : 4.0f);
                 const GameObject* ignore = r % 3 == 0 ? &runner : nullptr;
                 RaycastHit got, want;
-                const bool g = w.Raycast(lane, origin, dir, length, got, ignore);
                 const bool e = w.Raycast(origin, dir, length, want, ignore);
-                ASSERT_EQ(g, e) << "round " << round << " lane ray " << r;
-                if (g) {
-                    ++laneHits;
-                    ASSERT_EQ(got.collider, want.collider) << "round " << round << " lane ray " << r;
-                    ASSERT_EQ(got.distance, want.distance);
-                    ASSERT_EQ(got.normal, want.normal);
+                for (const RayRegion* region : {&lane, &ground, &wide}) {
+                    const bool g = w.Raycast(*region, origin, dir, length, got, ignore);
+                    ASSERT_EQ(g, e) << "round " << round << " lane ray " << r;
+                    if (g) {
+                        ++laneHits;
+                        ASSERT_EQ(got.collider, want.collider) << "round " << round << " lane ray " << r;
+                        ASSERT_EQ(got.distance, want.distance);
+                        ASSERT_EQ(got.normal, want.normal);
+                    }
                 }
             }
         }

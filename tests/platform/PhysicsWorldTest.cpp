@@ -35,6 +35,14 @@ public:
     }
 };
 
+/// Hears only begins: keeps the empty stay handler.
+class EnterOnly : public Behaviour {
+public:
+    void OnTriggerEnter(Collider& other) override {
+        g_log.push_back("gate enter " + other.gameObject().name());
+    }
+};
+
 constexpr float kStep = 0.02f; // one physics step per frame
 
 class PhysicsWorldTest : public testing_support::EngineFixture {
@@ -173,6 +181,28 @@ TEST_F(PhysicsWorldTest, TriggerContactBeginsOnceAndStaysEachStep) {
     coin->transform().SetPosition({0, 1, 0.3f});
     EXPECT_EQ(Frame(), (Log{"player enter coin", "coin enter player"})); // a new contact
     Step(1, 0.0f); // no physics step in a frame of no time: nothing, and the pair goes on
+    EXPECT_EQ(Frame(), (Log{"player stay coin", "coin stay player"}));
+}
+
+TEST_F(PhysicsWorldTest, ABehaviourWithoutAStayHandlerLeavesTheOthersHearing) {
+    // The object's first behaviour has no stay handler, the one after it has: the stays still
+    // reach the second every step, and the first still hears the next contact's begin.
+    GameObject* coin = nullptr;
+    LoadScene([&](Scene& s) {
+        Player(s);
+        coin = &Box(s, "coin", "Coin", {0, 1, 5}, {0.8f, 0.8f, 0.2f}, true);
+        coin->AddComponent<EnterOnly>();
+        coin->AddComponent<Recorder>("coin");
+    });
+    EXPECT_EQ(Frame(), Log{});
+    coin->transform().SetPosition({0, 1, 0.3f});
+    EXPECT_EQ(Frame(), (Log{"player enter coin", "gate enter player", "coin enter player"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Frame(), (Log{"player stay coin", "coin stay player"}));
+    coin->transform().SetPosition({0, 1, 0.4f}); // clear of the capsule: the contact ends
+    EXPECT_EQ(Frame(), Log{});
+    coin->transform().SetPosition({0, 1, 0.3f});
+    EXPECT_EQ(Frame(), (Log{"player enter coin", "gate enter player", "coin enter player"}));
     EXPECT_EQ(Frame(), (Log{"player stay coin", "coin stay player"}));
 }
 
