@@ -251,11 +251,17 @@ void Scene::UnregisterBehaviour(Behaviour& b) {
     if (b.awakeQueued_) std::erase(pendingAwake_, &b);
 }
 
-void Scene::RegisterAnimation(Animation& a) { animations_.push_back(&a); }
+void Scene::RegisterAnimation(Animation& a) {
+    a.sceneIndex_ = animations_.size();
+    animations_.push_back(&a);
+}
 
 void Scene::UnregisterAnimation(Animation& a) {
     if (destroying_) return;
-    std::erase(animations_, &a);
+    // A hole until the end of the frame, as for behaviours: a released block takes a hundred
+    // animations out at once, and erasing each would move the whole list every time.
+    animations_[a.sceneIndex_] = nullptr;
+    holesInAnimations_ = true;
 }
 
 void Scene::Compact() {
@@ -263,6 +269,11 @@ void Scene::Compact() {
         std::erase(behaviours_, nullptr);
         for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
         holesInBehaviours_ = false;
+    }
+    if (holesInAnimations_) {
+        std::erase(animations_, nullptr);
+        for (std::size_t i = 0; i < animations_.size(); ++i) animations_[i]->sceneIndex_ = i;
+        holesInAnimations_ = false;
     }
     if (holesInOrder_) {
         std::erase(order_, nullptr);

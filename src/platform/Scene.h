@@ -92,6 +92,8 @@ public:
     void FlushDestruction();
     /// The behaviours in creation order (entries may be null where one was destroyed).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    /// The animations in creation order (entries may be null where one was destroyed, until the
+    /// end of the frame).
     const std::vector<Animation*>& animations() const { return animations_; }
 
     // --- Registration by components (not for game code).
@@ -136,6 +138,7 @@ private:
     int buildDepth_ = 0; // > 0 while a template is being built: creation waits
     bool destroying_ = false;
     bool holesInBehaviours_ = false;
+    bool holesInAnimations_ = false;
     bool holesInOrder_ = false;
 };
 
