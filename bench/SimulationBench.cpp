@@ -161,7 +161,8 @@ void BM_RunFrame(benchmark::State& state) {
         state.counters["p99 us"] = at(0.99);
     }
     if (!blockMicros.empty()) {
-        std::nth_element(blockMicros.begin(), blockMicros.begin() + blockMicros.size() / 2, blockMicros.end());
+        std::nth_element(blockMicros.begin(), blockMicros.begin() + blockMicros.size() / 2,
+                         blockMicros.end());
         state.counters["block median us"] = blockMicros[blockMicros.size() / 2];
     }
     state.counters["block frames"] = static_cast<double>(blockFrames);

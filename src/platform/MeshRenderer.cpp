@@ -35,7 +35,8 @@ void MeshRenderer::CloseRegistryHoles() {
     Registry& registry = Registry::Get();
     if (registry.holes == 0) return;
     std::erase(registry.all, nullptr);
-    for (std::size_t i = 0; i < registry.all.size(); ++i) registry.all[i]->registryIndex_ = i;
+    for (std::size_t i = 0; i < registry.all.size(); ++i)
+        registry.all[i]->registryIndex_ = i;
     registry.holes = 0;
 }
 

@@ -272,7 +272,8 @@ void Scene::Compact() {
     }
     if (holesInAnimations_) {
         std::erase(animations_, nullptr);
-        for (std::size_t i = 0; i < animations_.size(); ++i) animations_[i]->sceneIndex_ = i;
+        for (std::size_t i = 0; i < animations_.size(); ++i)
+            animations_[i]->sceneIndex_ = i;
         holesInAnimations_ = false;
     }
     if (holesInOrder_) {

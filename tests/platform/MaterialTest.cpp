@@ -244,15 +244,18 @@ TEST_F(RenderSceneTest, RenderersLeavingInWavesKeepTheOthersInOrder) {
     std::vector<GameObject*> live = objects;
     const auto expectListed = [&] {
         std::vector<MeshRenderer*> want, list;
-        for (GameObject* o : live) want.push_back(o->GetComponent<MeshRenderer>());
+        for (GameObject* o : live)
+            want.push_back(o->GetComponent<MeshRenderer>());
         MeshRenderer::InScene(scene, list);
         EXPECT_EQ(list, want);
     };
     const auto release = [&](auto pick) {
         std::vector<GameObject*> kept;
         for (std::size_t i = 0; i < live.size(); ++i) {
-            if (pick(i)) scene.Destroy(*live[i]);
-            else kept.push_back(live[i]);
+            if (pick(i))
+                scene.Destroy(*live[i]);
+            else
+                kept.push_back(live[i]);
         }
         live = kept;
         Step(1);
