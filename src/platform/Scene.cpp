@@ -225,7 +225,7 @@ void Scene::DestroyNow(GameObject& object) {
         --destroyDepth_;
     }
     for (auto& c : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awakeCalled_) b->OnDestroy();
+        if (auto* b = c->asBehaviour(); b && b->awakeCalled_) b->OnDestroy();
     }
     object.transform().DetachFromParent();
     if (mainCamera_ == object.id()) mainCamera_ = {};
