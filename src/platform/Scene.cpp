@@ -197,6 +197,7 @@ void Scene::FlushDestruction() {
         }
     }
     // OnDestroy entries may destroy more objects: keep going until the queue is empty.
+    const bool destroyedAny = !destroyQueue_.empty();
     while (!destroyQueue_.empty()) {
         destroyBatch_.clear();
         destroyBatch_.swap(destroyQueue_);
@@ -207,7 +208,14 @@ void Scene::FlushDestruction() {
         destroyBatch_.clear();
         if (destroyQueue_.empty()) destroyQueue_.swap(destroyBatch_);
     }
-    Compact();
+    // Closing up the lists walks every object and behaviour of the scene: a frame that released
+    // something (a frame that lays a block, the dearest kind) leaves its holes to the next frame
+    // that releases nothing, unless they would soon outgrow the room the lists keep. The holes
+    // are skipped by every walk, so the order the rest are in is the same either way.
+    const auto roomLeft = [](const auto& list) {
+        return list.capacity() - list.size() > list.capacity() / 4;
+    };
+    if (!destroyedAny || !roomLeft(order_) || !roomLeft(behaviours_) || !roomLeft(animations_)) Compact();
 }
 
 void Scene::DestroyNow(GameObject& object) {

@@ -90,10 +90,10 @@ public:
     void FlushCreation();
     /// Destroys what is due at the end of this frame.
     void FlushDestruction();
-    /// The behaviours in creation order (entries may be null where one was destroyed).
+    /// The behaviours in creation order (entries may be null where one was destroyed, until the
+    /// end of the next frame that destroys nothing).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
-    /// The animations in creation order (entries may be null where one was destroyed, until the
-    /// end of the frame).
+    /// The animations in creation order (null entries as for behaviours).
     const std::vector<Animation*>& animations() const { return animations_; }
 
     // --- Registration by components (not for game code).

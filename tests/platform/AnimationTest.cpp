@@ -328,6 +328,7 @@ TEST_F(AnimationTest, SceneListsItsAnimationsUntilTheyAreDestroyed) {
 
     scene.Destroy(*root);
     Step(1);
+    Step(1); // the list closes up in the next frame that releases nothing
     ASSERT_EQ(scene.animations().size(), 1u);
     EXPECT_EQ(scene.animations()[0], &second);
 }
@@ -344,8 +345,10 @@ TEST_F(AnimationTest, AnimationsLeavingOverSeveralFramesKeepTheOthersInOrder) {
     scene.Destroy(*actors[1]);
     scene.Destroy(*actors[3]);
     Step(1);
-    scene.Destroy(*actors[4]);
+    EXPECT_EQ(scene.animations()[2], nullptr); // a hole while the frame released something
     Step(1);
+    scene.Destroy(*actors[4]);
+    Step(2);
     const std::vector<Animation*> want = {anim, actors[0]->GetComponent<Animation>(),
                                           actors[2]->GetComponent<Animation>(),
                                           actors[5]->GetComponent<Animation>()};
