@@ -123,6 +123,8 @@ void BM_RunFrame(benchmark::State& state) {
     // Wall time of each timed frame (steady clock, the frame alone), for the percentiles.
     std::vector<double> frameMicros;
     frameMicros.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::vector<double> blockMicros; // the frames that lay a block, on their own
+    blockMicros.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
         // A dead runner costs next to nothing per frame: measure a fresh run instead.
         if (ControllerState::iDie) {
@@ -150,6 +152,7 @@ void BM_RunFrame(benchmark::State& state) {
         if (run->newestBlocks() != before) {
             ++blockFrames;
             blockAllocations += allocations;
+            blockMicros.push_back(frameMicros.back());
         } else {
             ++plainFrames;
             plainAllocations += allocations;
@@ -171,6 +174,11 @@ void BM_RunFrame(benchmark::State& state) {
         };
         state.counters["median us"] = at(0.5);
         state.counters["p99 us"] = at(0.99);
+    }
+    if (!blockMicros.empty()) {
+        std::nth_element(blockMicros.begin(), blockMicros.begin() + blockMicros.size() / 2,
+                         blockMicros.end());
+        state.counters["block median us"] = blockMicros[blockMicros.size() / 2];
     }
     state.counters["block frames"] = static_cast<double>(blockFrames);
     state.counters["plain frames"] = static_cast<double>(plainFrames);

@@ -126,8 +126,10 @@ private:
     void Apply(AnimationState& state);
     static void StopState(AnimationState& state);
 
+    friend class Scene;
     StateList states_;
     std::size_t defaultIndex_ = 0;
+    std::size_t sceneIndex_ = 0; // place in the scene's animation list while registered
     bool registered_ = false;
     bool autoPlayed_ = false;
 };

@@ -64,7 +64,7 @@ public:
     bool startCalled() const { return startCalled_; }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { behaviour_ = this; }
     void OnActivationChanged() override;
 
 private:

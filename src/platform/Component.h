@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class Scene;
@@ -29,6 +30,9 @@ public:
     void SetEnabled(bool enabled);
     /// Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    /// This component as a behaviour, or null: what a dynamic_cast to Behaviour gives, without
+    /// its cost (objects are made, torn down and walked by this test hundreds of times a block).
+    Behaviour* asBehaviour() const { return behaviour_; }
 
 protected:
     Component() = default;
@@ -37,7 +41,9 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
+    Behaviour* behaviour_ = nullptr; // set by Behaviour's constructor
     bool enabled_ = true;
 };
 

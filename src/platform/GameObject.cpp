@@ -25,7 +25,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& c = *component;
     components_.push_back(std::move(component));
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.asBehaviour()) {
         scene_->RegisterBehaviour(*b);
         if (scene_->live() && activeInHierarchy_) scene_->RequestAwake(*b);
     }
@@ -52,7 +52,7 @@ void GameObject::RefreshActiveInHierarchy() {
     activeInHierarchy_ = now;
     for (auto& c : components_) {
         if (now && scene_->live()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && !b->awakeCalled()) scene_->RequestAwake(*b);
+            if (auto* b = c->asBehaviour(); b && !b->awakeCalled()) scene_->RequestAwake(*b);
         }
         c->OnActivationChanged();
     }

@@ -40,7 +40,9 @@ protected:
     void OnActivationChanged() override;
 
 private:
+    static void CloseRegistryHoles();
     bool registered_ = false;
+    std::size_t registryIndex_ = 0; // place in the process's list of renderers while registered
 };
 
 } // namespace engine

@@ -481,14 +481,14 @@ void PhysicsWorld::CoverMask(Collider& c, std::size_t upTo) {
     const auto& components = c.gameObject().components();
     upTo = std::min({upTo, components.size(), kMasked});
     for (std::size_t i = c.maskedCount_; i < upTo; ++i) {
-        if (dynamic_cast<Behaviour*>(components[i].get())) c.behaviourMask_ |= std::uint64_t{1} << i;
+        if (components[i]->asBehaviour()) c.behaviourMask_ |= std::uint64_t{1} << i;
     }
     c.maskedCount_ = std::max(c.maskedCount_, upTo);
 }
 
 Behaviour* PhysicsWorld::BehaviourAt(Collider& c, std::size_t index) {
     const auto& components = c.gameObject().components();
-    if (index >= kMasked) return dynamic_cast<Behaviour*>(components[index].get());
+    if (index >= kMasked) return components[index]->asBehaviour();
     if (index >= c.maskedCount_) CoverMask(c, kMasked);
     // The mask says it is one: the cheap cast is exact.
     return (c.behaviourMask_ >> index) & 1u ? static_cast<Behaviour*>(components[index].get()) : nullptr;

@@ -197,6 +197,7 @@ void Scene::FlushDestruction() {
         }
     }
     // OnDestroy entries may destroy more objects: keep going until the queue is empty.
+    const bool destroyedAny = !destroyQueue_.empty();
     while (!destroyQueue_.empty()) {
         destroyBatch_.clear();
         destroyBatch_.swap(destroyQueue_);
@@ -207,7 +208,14 @@ void Scene::FlushDestruction() {
         destroyBatch_.clear();
         if (destroyQueue_.empty()) destroyQueue_.swap(destroyBatch_);
     }
-    Compact();
+    // Closing up the lists walks every object and behaviour of the scene: a frame that released
+    // something (a frame that lays a block, the dearest kind) leaves its holes to the next frame
+    // that releases nothing, unless they would soon outgrow the room the lists keep. The holes
+    // are skipped by every walk, so the order the rest are in is the same either way.
+    const auto roomLeft = [](const auto& list) {
+        return list.capacity() - list.size() > list.capacity() / 4;
+    };
+    if (!destroyedAny || !roomLeft(order_) || !roomLeft(behaviours_) || !roomLeft(animations_)) Compact();
 }
 
 void Scene::DestroyNow(GameObject& object) {
@@ -225,7 +233,7 @@ void Scene::DestroyNow(GameObject& object) {
         --destroyDepth_;
     }
     for (auto& c : object.components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awakeCalled_) b->OnDestroy();
+        if (auto* b = c->asBehaviour(); b && b->awakeCalled_) b->OnDestroy();
     }
     object.transform().DetachFromParent();
     if (mainCamera_ == object.id()) mainCamera_ = {};
@@ -251,11 +259,17 @@ void Scene::UnregisterBehaviour(Behaviour& b) {
     if (b.awakeQueued_) std::erase(pendingAwake_, &b);
 }
 
-void Scene::RegisterAnimation(Animation& a) { animations_.push_back(&a); }
+void Scene::RegisterAnimation(Animation& a) {
+    a.sceneIndex_ = animations_.size();
+    animations_.push_back(&a);
+}
 
 void Scene::UnregisterAnimation(Animation& a) {
     if (destroying_) return;
-    std::erase(animations_, &a);
+    // A hole until the end of the frame, as for behaviours: a released block takes a hundred
+    // animations out at once, and erasing each would move the whole list every time.
+    animations_[a.sceneIndex_] = nullptr;
+    holesInAnimations_ = true;
 }
 
 void Scene::Compact() {
@@ -263,6 +277,12 @@ void Scene::Compact() {
         std::erase(behaviours_, nullptr);
         for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
         holesInBehaviours_ = false;
+    }
+    if (holesInAnimations_) {
+        std::erase(animations_, nullptr);
+        for (std::size_t i = 0; i < animations_.size(); ++i)
+            animations_[i]->sceneIndex_ = i;
+        holesInAnimations_ = false;
     }
     if (holesInOrder_) {
         std::erase(order_, nullptr);

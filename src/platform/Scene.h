@@ -90,8 +90,10 @@ public:
     void FlushCreation();
     /// Destroys what is due at the end of this frame.
     void FlushDestruction();
-    /// The behaviours in creation order (entries may be null where one was destroyed).
+    /// The behaviours in creation order (entries may be null where one was destroyed, until the
+    /// end of the next frame that destroys nothing).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    /// The animations in creation order (null entries as for behaviours).
     const std::vector<Animation*>& animations() const { return animations_; }
 
     // --- Registration by components (not for game code).
@@ -136,6 +138,7 @@ private:
     int buildDepth_ = 0; // > 0 while a template is being built: creation waits
     bool destroying_ = false;
     bool holesInBehaviours_ = false;
+    bool holesInAnimations_ = false;
     bool holesInOrder_ = false;
 };
 

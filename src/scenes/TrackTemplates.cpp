@@ -139,17 +139,20 @@ std::shared_ptr<const engine::AnimationClip> SailsClip() {
     return clip;
 }
 
+// A pickup's model: its kind's shared mesh; a pickup on the ground (at coin height) carries its
+// contact shadow in its mesh.
+std::shared_ptr<const engine::Mesh> PickupModelMesh(std::string_view tag, bool grounded) {
+    std::shared_ptr<const engine::Mesh> mesh = content::PickupMesh(tag);
+    return grounded ? content::WithContactShadow(mesh, track::kCoinY, kItemShadow, kItemShadowColor) : mesh;
+}
+
 // The visible part of a pickup: its kind's shared model in the pickup material. One mesh per
 // kind keeps the track at one draw call per kind.
-// A pickup on the ground (at coin height) carries its contact shadow in its mesh.
-GameObject& PickupModel(Scene& s, const char* name, engine::Transform* parent, std::string_view tag,
-                        const WorldMaterials& m, bool grounded) {
+GameObject& PickupModel(Scene& s, const char* name, engine::Transform* parent,
+                        std::shared_ptr<const engine::Mesh> mesh, const WorldMaterials& m) {
     GameObject& o = s.CreateObject(name, parent);
     auto& renderer = o.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = content::PickupMesh(tag);
-    if (grounded)
-        renderer.mesh =
-            content::WithContactShadow(renderer.mesh, track::kCoinY, kItemShadow, kItemShadowColor);
+    renderer.mesh = std::move(mesh);
     if (m.pickup) renderer.materials.push_back(m.pickup);
     return o;
 }
@@ -159,7 +162,11 @@ GameObject& MakeCoin(Scene& s, engine::Transform* parent, const glm::vec3& at, c
     coin.SetTag(tags::kCoin);
     coin.transform().SetLocalPosition(at);
     coin.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.6f), true});
-    PickupModel(s, "Disc", &coin.transform(), "Coin", m, at.y <= track::kCoinY);
+    // Looked up once: the art's tables give the same shared meshes for each of a block's
+    // hundred coins.
+    static const std::shared_ptr<const engine::Mesh> kOnGround = PickupModelMesh("Coin", true);
+    static const std::shared_ptr<const engine::Mesh> kInAir = PickupModelMesh("Coin", false);
+    PickupModel(s, "Disc", &coin.transform(), at.y <= track::kCoinY ? kOnGround : kInAir, m);
     coin.AddComponent<engine::Animation>().AddClip(CoinSpin());
     return coin;
 }
@@ -170,7 +177,7 @@ GameObject& MakePickup(Scene& s, engine::Transform* parent, const std::string& t
     item.SetTag(tag);
     item.transform().SetLocalPosition(at);
     item.AddComponent<engine::BoxCollider>(engine::BoxColliderDef{glm::vec3(0.0f), glm::vec3(0.8f), true});
-    PickupModel(s, "Model", &item.transform(), tag, m, at.y <= track::kCoinY);
+    PickupModel(s, "Model", &item.transform(), PickupModelMesh(tag, at.y <= track::kCoinY), m);
     return item;
 }
 

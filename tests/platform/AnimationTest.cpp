@@ -328,8 +328,31 @@ TEST_F(AnimationTest, SceneListsItsAnimationsUntilTheyAreDestroyed) {
 
     scene.Destroy(*root);
     Step(1);
+    Step(1); // the list closes up in the next frame that releases nothing
     ASSERT_EQ(scene.animations().size(), 1u);
     EXPECT_EQ(scene.animations()[0], &second);
+}
+
+TEST_F(AnimationTest, AnimationsLeavingOverSeveralFramesKeepTheOthersInOrder) {
+    BuildRig();
+    Scene& scene = *scenes.activeScene();
+    std::vector<GameObject*> actors;
+    for (int i = 0; i < 6; ++i) {
+        actors.push_back(&scene.CreateObject("Actor"));
+        actors.back()->AddComponent<Animation>();
+    }
+    // Two in one frame, then one that sat behind them: its place moved when the list closed up.
+    scene.Destroy(*actors[1]);
+    scene.Destroy(*actors[3]);
+    Step(1);
+    EXPECT_EQ(scene.animations()[2], nullptr); // a hole while the frame released something
+    Step(1);
+    scene.Destroy(*actors[4]);
+    Step(2);
+    const std::vector<Animation*> want = {anim, actors[0]->GetComponent<Animation>(),
+                                          actors[2]->GetComponent<Animation>(),
+                                          actors[5]->GetComponent<Animation>()};
+    EXPECT_EQ(scene.animations(), want);
 }
 
 TEST_F(AnimationTest, AddingAClipWithAnExistingNameReplacesItInPlace) {

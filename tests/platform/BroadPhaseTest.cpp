@@ -128,6 +128,69 @@ TEST_F(BroadPhaseTest, FollowsParentsShapesAndActivity) {
     EXPECT_GT(hit.distance, standing + 0.4f);
 }
 
+TEST_F(BroadPhaseTest, WholeBlocksComingAndGoingAgreeWithSearchingEveryCollider) {
+    // As on the track: many colliders join at once in an order of their own (lane by lane, not
+    // along z), partly among the ones there already, while the oldest ones leave together.
+    Scene s{"blocks", 0};
+    std::mt19937 rng(11);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    std::vector<std::vector<ObjectId>> blocks;
+    float blockZ = 0.0f;
+    auto lay = [&](int count) {
+        std::vector<ObjectId> block;
+        for (int lane = -1; lane <= 1; ++lane) {
+            for (int i = 0; i < count / 3; ++i) {
+                GameObject& o = s.CreateObject("piece");
+                // Some reach back into the block before; equal sizes and places give exact ties.
+                const float z =
+                    i % 4 == 0 ? blockZ + 1.5f * static_cast<float>(i % 8) : blockZ + uniform(-6.0f, 17.0f);
+                o.transform().SetPosition(
+                    {static_cast<float>(lane) * 2.0f, i % 3 == 0 ? 1.0f : uniform(0, 2), z});
+                const glm::vec3 size = i % 5 == 0
+                                           ? glm::vec3(1)
+                                           : glm::vec3(uniform(0.2f, 2), uniform(0.2f, 2), uniform(0.2f, 6));
+                o.AddComponent<BoxCollider>(BoxColliderDef{glm::vec3(0.0f), size, i % 2 == 0});
+                block.push_back(o.id());
+            }
+        }
+        blocks.push_back(block);
+        blockZ += 17.0f;
+    };
+    for (int b = 0; b < 4; ++b)
+        lay(120);
+    s.Activate();
+    PhysicsWorld& w = s.physics();
+
+    int hits = 0;
+    for (int round = 0; round < 30; ++round) {
+        lay(std::uniform_int_distribution<int>(40, 200)(rng));
+        if (round % 3 != 2) {
+            for (ObjectId id : blocks.front())
+                s.Destroy(*s.Get(id));
+            blocks.erase(blocks.begin());
+        }
+        // Queries between the lay and the release, and after it.
+        for (int phase = 0; phase < 2; ++phase) {
+            for (int r = 0; r < 40; ++r) {
+                const float lane = static_cast<float>(std::uniform_int_distribution<int>(-1, 1)(rng)) * 2.0f;
+                const glm::vec3 origin(lane, uniform(-1, 4), uniform(blockZ - 90.0f, blockZ + 5.0f));
+                const glm::vec3 dir = r % 2 == 0 ? glm::vec3(0, -1, 0) : glm::vec3(0, 0, 1);
+                const float length = uniform(0, 30);
+                RaycastHit got, want;
+                const bool g = w.Raycast(origin, dir, length, got);
+                ASSERT_EQ(g, ReferenceRay(w, origin, dir, length, nullptr, want)) << "round " << round;
+                if (g) {
+                    ++hits;
+                    ASSERT_EQ(got.collider, want.collider) << "round " << round;
+                    ASSERT_EQ(got.distance, want.distance);
+                }
+            }
+            s.FlushDestruction();
+        }
+    }
+    EXPECT_GT(hits, 500); // the rays met enough to mean something
+}
+
 TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
     Scene s{"broad phase", 0};
     std::mt19937 rng(7);

@@ -231,6 +231,46 @@ TEST_F(RenderSceneTest, SceneListsItsRenderersAndTheirVisibility) {
     EXPECT_TRUE(list.empty());
 }
 
+TEST_F(RenderSceneTest, RenderersLeavingInWavesKeepTheOthersInOrder) {
+    // Waves of releases, some closed up by a listing and some by the holes outgrowing the list,
+    // with renderers made between them: each wave must take out exactly its own.
+    std::vector<GameObject*> objects;
+    Scene& scene = LoadScene([&](Scene& s) {
+        for (int i = 0; i < 40; ++i) {
+            objects.push_back(&s.CreateObject("r"));
+            objects.back()->AddComponent<MeshRenderer>();
+        }
+    });
+    std::vector<GameObject*> live = objects;
+    const auto expectListed = [&] {
+        std::vector<MeshRenderer*> want, list;
+        for (GameObject* o : live)
+            want.push_back(o->GetComponent<MeshRenderer>());
+        MeshRenderer::InScene(scene, list);
+        EXPECT_EQ(list, want);
+    };
+    const auto release = [&](auto pick) {
+        std::vector<GameObject*> kept;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            if (pick(i))
+                scene.Destroy(*live[i]);
+            else
+                kept.push_back(live[i]);
+        }
+        live = kept;
+        Step(1);
+    };
+    release([](std::size_t i) { return i % 3 == 0; }); // a few holes: closed by the listing
+    expectListed();
+    live.push_back(&scene.CreateObject("late"));
+    live.back()->AddComponent<MeshRenderer>();
+    release([&](std::size_t i) { return i + 1 < live.size() && i % 4 != 1; }); // most of them
+    live.push_back(&scene.CreateObject("later"));
+    live.back()->AddComponent<MeshRenderer>();
+    release([](std::size_t i) { return i == 0; });
+    expectListed();
+}
+
 TEST_F(RenderSceneTest, CameraMatricesAgreeWithTheMeshWinding) {
     Camera* cam = nullptr;
     LoadScene([&](Scene& s) {
