@@ -21,6 +21,13 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string old = std::move(tag_);
+    tag_ = std::move(tag);
+    scene_->TagChanged(*this, old);
+}
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& c = *component;

@@ -37,7 +37,7 @@ public:
     void SetName(std::string_view name) { name_ = &NameTable::Intern(name); }
     /// The tag, an exact text ("Player", "Coin", ...); empty for none.
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     Transform& transform() { return transform_; }

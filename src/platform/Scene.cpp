@@ -134,8 +134,45 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    for (GameObject* o : order_) {
-        if (o && o->activeInHierarchy() && o->tag() == tag) out.push_back(o);
+    if (tag.empty()) { // most objects have no tag: no index for those
+        for (GameObject* o : order_) {
+            if (o && o->activeInHierarchy() && o->tag().empty()) out.push_back(o);
+        }
+        return;
+    }
+    auto index = std::find_if(tagIndexes_.begin(), tagIndexes_.end(),
+                              [tag](const TagIndex& i) { return i.tag == tag; });
+    if (index == tagIndexes_.end()) {
+        TagIndex& made = tagIndexes_.emplace_back();
+        made.tag = tag;
+        made.objects.reserve(16); // room for tags set later without growing mid-run
+        for (GameObject* o : order_) {
+            if (o && o->tag() == tag) made.objects.push_back(o);
+        }
+        index = tagIndexes_.end() - 1;
+    }
+    for (GameObject* o : index->objects) {
+        if (o->activeInHierarchy()) out.push_back(o);
+    }
+}
+
+void Scene::TagChanged(GameObject& object, const std::string& oldTag) {
+    for (TagIndex& index : tagIndexes_) {
+        if (index.tag == oldTag) {
+            std::erase(index.objects, &object);
+        } else if (index.tag == object.tag()) {
+            // Creation order: an object's place in order_ grows with its age.
+            auto at = std::upper_bound(index.objects.begin(), index.objects.end(), object.orderIndex_,
+                                       [](std::size_t i, const GameObject* o) { return i < o->orderIndex_; });
+            index.objects.insert(at, &object);
+        }
+    }
+}
+
+void Scene::DropFromTagIndex(GameObject& object) {
+    if (object.tag().empty()) return;
+    for (TagIndex& index : tagIndexes_) {
+        if (index.tag == object.tag()) std::erase(index.objects, &object);
     }
 }
 
@@ -237,6 +274,7 @@ void Scene::DestroyNow(GameObject& object) {
     }
     object.transform().DetachFromParent();
     if (mainCamera_ == object.id()) mainCamera_ = {};
+    DropFromTagIndex(object);
     order_[object.orderIndex_] = nullptr;
     holesInOrder_ = true;
     Slot& slot = slots_[object.id().index];

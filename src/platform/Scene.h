@@ -59,7 +59,8 @@ public:
     GameObject* Get(ObjectId id) const;
     /// The first active object with this exact tag, in creation order.
     GameObject* FindWithTag(std::string_view tag) const;
-    /// Every active object with this exact tag, in creation order.
+    /// Every active object with this exact tag, in creation order. The scene keeps the objects
+    /// of each tag asked for here from then on, so a search walks those, not the whole scene.
     void FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     /// The first active object with this name, in creation order.
     GameObject* FindByName(std::string_view name) const;
@@ -105,6 +106,7 @@ public:
     void RequestAwake(Behaviour& b);
 
 private:
+    friend class GameObject;
     struct Slot {
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 0;
@@ -113,8 +115,16 @@ private:
         ObjectId id;
         double at;
     };
+    /// The objects of one tag, in creation order (they keep it through Compact).
+    struct TagIndex {
+        std::string tag;
+        std::vector<GameObject*> objects;
+    };
     void DestroyNow(GameObject& object);
     void Compact();
+    /// Moves `object` from the index of its old tag to that of its new one.
+    void TagChanged(GameObject& object, const std::string& oldTag);
+    void DropFromTagIndex(GameObject& object);
 
     std::string name_;
     int buildIndex_;
@@ -132,6 +142,7 @@ private:
     std::vector<std::vector<Transform*>> childLists_; // one per depth of DestroyNow
     std::size_t destroyDepth_ = 0;
     std::vector<TimedDestroy> timedDestroy_;
+    mutable std::vector<TagIndex> tagIndexes_; // the tags FindAllWithTag was asked for
     std::unique_ptr<PhysicsWorld> physics_;
     ObjectId mainCamera_;
     bool live_ = false;

@@ -152,11 +152,63 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-glm::quat Transform::FromEuler(const glm::vec3& degrees) {
+namespace {
+/// The whole product of the three turns: the rotation every Euler angle stands for.
+glm::quat FromEulerFull(const glm::vec3& degrees) {
     glm::quat qx = DetMath::AngleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
     glm::quat qy = DetMath::AngleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0));
     glm::quat qz = DetMath::AngleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
+}
+
+/// The half-angle cosine and sine of a turn, as DetMath::AngleAxis takes them; false when
+/// either is zero, where the shortcuts below would not give the product's bits.
+bool HalfTurn(float degrees, float& c, float& s) {
+    DetMath::SinCos(glm::radians(degrees) * 0.5f, s, c);
+    return c != 0.0f && s != 0.0f;
+}
+
+bool HasNegativeZero(const glm::quat& q) {
+    return (q.w == 0.0f && std::signbit(q.w)) || (q.x == 0.0f && std::signbit(q.x)) ||
+           (q.y == 0.0f && std::signbit(q.y)) || (q.z == 0.0f && std::signbit(q.z));
+}
+} // namespace
+
+glm::quat Transform::FromEuler(const glm::vec3& degrees) {
+    // Most rotations turn about one axis (spinning pickups, the runner's heading), and a turn by
+    // zero degrees is (1, ±0, ±0, ±0). The shortcuts leave such turns out of the product and
+    // give the very bits the whole product gives. In a product with a zero turn, a component
+    // that is not zero comes out unchanged (only zeros are added to it, once multiplied by 1);
+    // a zero component sums signed zeros, and the two terms p.y*q.z - p.z*q.y (and their
+    // likes) are zeros of opposite signs whenever one factor is a zero turn and the other a
+    // single-axis turn, so it comes out +0. A quaternion with no -0 component times a zero
+    // turn, on the right, is that quaternion again for the same reason (each component keeps
+    // its own term times 1, and +0 plus any zero is +0). Angles that are not finite, or a turn
+    // whose half-angle sine or cosine rounds to zero, take the whole product.
+    const bool zeroX = degrees.x == 0.0f, zeroY = degrees.y == 0.0f, zeroZ = degrees.z == 0.0f;
+    if (!(zeroX || zeroY || zeroZ) || !std::isfinite(degrees.x) || !std::isfinite(degrees.y) ||
+        !std::isfinite(degrees.z)) {
+        return FromEulerFull(degrees);
+    }
+    float c = 1.0f, s = 0.0f;
+    glm::quat yx(1.0f, 0.0f, 0.0f, 0.0f); // the product of the Y and X turns
+    if (zeroX && !zeroY) {
+        if (!HalfTurn(degrees.y, c, s)) return FromEulerFull(degrees);
+        yx = glm::quat(c, 0.0f, s, 0.0f);
+    } else if (zeroY && !zeroX) {
+        if (!HalfTurn(degrees.x, c, s)) return FromEulerFull(degrees);
+        yx = glm::quat(c, s, 0.0f, 0.0f);
+    } else if (!zeroX && !zeroY) {
+        yx = DetMath::AngleAxis(glm::radians(degrees.y), glm::vec3(0, 1, 0)) *
+             DetMath::AngleAxis(glm::radians(degrees.x), glm::vec3(1, 0, 0));
+        if (HasNegativeZero(yx)) return FromEulerFull(degrees);
+    }
+    if (zeroZ) return glm::normalize(yx);
+    if (zeroX && zeroY) {
+        if (!HalfTurn(degrees.z, c, s)) return FromEulerFull(degrees);
+        return glm::normalize(glm::quat(c, 0.0f, 0.0f, s));
+    }
+    return glm::normalize(yx * DetMath::AngleAxis(glm::radians(degrees.z), glm::vec3(0, 0, 1)));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // Scene objects: handles, tags, names, templates, deferred and delayed destruction, activation.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,64 @@ TEST_F(SceneTest, FindsByTagAndNameAmongActiveObjectsInCreationOrder) {
     GameObject* player = scene.FindWithTag("Player");
     ASSERT_NE(player->transform().Find("ShadowPlane"), nullptr);
     EXPECT_EQ(player->transform().Find("Nothing"), nullptr);
+}
+
+// The scene keeps the objects of a searched tag as tags change and objects come and go: every
+// search must give what a walk of all objects in creation order gives.
+TEST_F(SceneTest, TagSearchMatchesAWalkOfAllObjectsThroughRetaggingAndDestruction) {
+    Scene& scene = LoadScene([](Scene&) {});
+    std::vector<ObjectId> made; // every object ever made, in creation order
+    const std::string tags[] = {"", "A", "B", "Coin"};
+    std::uint32_t state = 7u;
+    auto next = [&state](std::uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    auto randomLive = [&]() -> GameObject* {
+        for (int tries = 0; tries < 8; ++tries) {
+            if (GameObject* o = scene.Get(made[next(static_cast<std::uint32_t>(made.size()))])) return o;
+        }
+        return nullptr;
+    };
+    auto expectSameAsWalk = [&](const std::string& tag, int round) {
+        std::vector<GameObject*> want;
+        for (ObjectId id : made) {
+            GameObject* o = scene.Get(id);
+            if (o && o->activeInHierarchy() && o->tag() == tag) want.push_back(o);
+        }
+        std::vector<GameObject*> got;
+        scene.FindAllWithTag(tag, got);
+        EXPECT_EQ(got, want) << "tag '" << tag << "' in round " << round;
+        return got == want;
+    };
+    made.push_back(scene.CreateObject("first").id());
+    ASSERT_TRUE(expectSameAsWalk("A", -1)); // "A" is searched from the start, "B" from round 100
+    for (int round = 0; round < 400; ++round) {
+        for (int op = 0; op < 6; ++op) {
+            GameObject* some = randomLive();
+            switch (next(5)) {
+            case 0: { // a new object, at the root or under another one, maybe tagged at once
+                GameObject& o = scene.CreateObject("o", some && next(2) ? &some->transform() : nullptr);
+                o.SetTag(tags[next(4)]);
+                made.push_back(o.id());
+                break;
+            }
+            case 1:
+            case 2:
+                if (some) some->SetTag(tags[next(4)]);
+                break;
+            case 3:
+                if (some) some->SetActive(!some->activeSelf());
+                break;
+            default:
+                if (some && !some->destroyPending()) scene.Destroy(*some);
+                break;
+            }
+        }
+        if (!expectSameAsWalk("A", round)) return;
+        if (round >= 100 && !expectSameAsWalk("B", round)) return;
+        if (next(3) == 0) Step(1); // destruction is done at the end of the frame
+    }
 }
 
 TEST_F(SceneTest, HandlesOfDestroyedObjectsResolveToNothingEvenWhenTheSlotIsReused) {
