@@ -102,6 +102,18 @@ private:
     std::unique_ptr<app::HeadlessRun> run_;
 };
 
+/// The median and the 99th percentile of single frames' wall times, as the bench's counters.
+void CountFrameTimes(benchmark::State& state, std::vector<double>& frameMicros) {
+    if (frameMicros.empty()) return;
+    std::sort(frameMicros.begin(), frameMicros.end());
+    const auto at = [&](double q) {
+        return frameMicros[std::min(frameMicros.size() - 1,
+                                    static_cast<std::size_t>(q * static_cast<double>(frameMicros.size())))];
+    };
+    state.counters["median us"] = at(0.5);
+    state.counters["p99 us"] = at(0.99);
+}
+
 /// Argument 0: the runner held at the start speed, 1: held at the top speed.
 void BM_RunFrame(benchmark::State& state) {
     const float speed = state.range(0) != 0 ? kTopSpeed : kStartSpeed;
@@ -165,16 +177,7 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["allocs/block frame"] = ratio(blockAllocations, blockFrames);
     state.counters["allocs/pickup frame"] = ratio(pickupAllocations, pickupFrames);
     state.counters["pickup frames"] = static_cast<double>(pickupFrames);
-    if (!frameMicros.empty()) {
-        std::sort(frameMicros.begin(), frameMicros.end());
-        const auto at = [&](double q) {
-            return frameMicros[std::min(
-                frameMicros.size() - 1,
-                static_cast<std::size_t>(q * static_cast<double>(frameMicros.size())))];
-        };
-        state.counters["median us"] = at(0.5);
-        state.counters["p99 us"] = at(0.99);
-    }
+    CountFrameTimes(state, frameMicros);
     if (!blockMicros.empty()) {
         std::nth_element(blockMicros.begin(), blockMicros.begin() + blockMicros.size() / 2,
                          blockMicros.end());
@@ -251,16 +254,7 @@ void BM_RunFrameGame(benchmark::State& state) {
         ++timed;
     }
     finish();
-    std::sort(frameMicros.begin(), frameMicros.end());
-    if (!frameMicros.empty()) {
-        const auto at = [&](double q) {
-            return frameMicros[std::min(
-                frameMicros.size() - 1,
-                static_cast<std::size_t>(q * static_cast<double>(frameMicros.size())))];
-        };
-        state.counters["median us"] = at(0.5);
-        state.counters["p99 us"] = at(0.99);
-    }
+    CountFrameTimes(state, frameMicros);
     state.counters["sessions"] = static_cast<double>(sessions);
     state.counters["hash mismatches"] = static_cast<double>(mismatches);
 }
