@@ -235,6 +235,7 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
 }
 
 void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
+    ++plans_;
     const glm::vec3 p = player.transform().position();
     const float dt = engine::Time::deltaTime();
     const float speed = forwardSpeed_;
@@ -349,6 +350,7 @@ float AutoplayBot::RollLeft(float dt) const {
 }
 
 void AutoplayBot::HandleRevive(engine::Scene& scene) {
+    ++reviveLooks_;
     uiItems_.clear(); // the walk appends
     engine::UiSystem::CollectDrawList(scene, engine::kUiReferenceSize, uiItems_);
     bool shown = false;

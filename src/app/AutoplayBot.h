@@ -49,6 +49,10 @@ public:
     int swipes() const { return swipes_; }
     /// Revive taps made so far.
     int revivePresses() const { return revivePresses_; }
+    /// Frames in which the bot scanned the lanes and planned (not waiting on a swipe).
+    std::int64_t plans() const { return plans_; }
+    /// Frames in which the bot looked at the UI for the revive offer (the runner stood still).
+    std::int64_t reviveLooks() const { return reviveLooks_; }
     /// Told of every button the bot presses by name (a recording keeps them).
     std::function<void(std::string_view operation)> onPress;
 
@@ -98,6 +102,8 @@ private:
     double offerSeenAt_ = -1.0;       ///< game time the revive button was first seen, or -1
     int swipes_ = 0;
     int revivePresses_ = 0;
+    std::int64_t plans_ = 0;
+    std::int64_t reviveLooks_ = 0;
     // The colliders around the lane being scanned: every ray of one lane's look goes through
     // them instead of through the whole world (kept between frames for its room).
     mutable engine::RayRegion lane_;

@@ -27,6 +27,8 @@ struct Recording;
 
 namespace app {
 
+class AutoplayBot;
+
 class HeadlessRun {
 public:
     /// Registers the scenes the run may load (the game's RegisterScenes, or a test's own).
@@ -66,6 +68,10 @@ public:
     std::int64_t frames() const { return frames_; }
     /// The session recorded so far (after Open; null before).
     const replay::Recording* recording() const;
+    /// The autoplay bot, or null when the run has none (or before Open).
+    const AutoplayBot* bot() const;
+    /// Physics steps run in the last frame.
+    int lastPhysicsSteps() const;
     /// Runs restarted after a game over (soak runs only).
     int restarts() const { return restarts_; }
     /// Presses of --press that found no pressable button when due.
