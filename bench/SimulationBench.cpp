@@ -216,10 +216,20 @@ enum Trait : unsigned {
     kPreempted,     // wall time over cpu time by 5 us or more: the core was taken away
     kTraitCount
 };
-constexpr std::array<const char*, kTraitCount> kTraitNames = {
-    "block laid", "no physics step", "two physics steps", "pickup", "jump/roll start or end",
-    "lane change", "bot planned", "bot swiped", "bot revive look", "game over/revive",
-    "scene compact", "animation started", "state hash heavy", "preempted (wall-cpu >= 5 us)"};
+constexpr std::array<const char*, kTraitCount> kTraitNames = {"block laid",
+                                                              "no physics step",
+                                                              "two physics steps",
+                                                              "pickup",
+                                                              "jump/roll start or end",
+                                                              "lane change",
+                                                              "bot planned",
+                                                              "bot swiped",
+                                                              "bot revive look",
+                                                              "game over/revive",
+                                                              "scene compact",
+                                                              "animation started",
+                                                              "state hash heavy",
+                                                              "preempted (wall-cpu >= 5 us)"};
 
 double ThreadCpuMicros() {
     timespec t{};
@@ -310,7 +320,8 @@ void BM_RunFrameTail(benchmark::State& state) {
         // follows the number of objects in the game.
         const auto hashStart = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(app::StateHash::OfRun(*after));
-        f.hash = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - hashStart).count();
+        f.hash =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - hashStart).count();
         frames.push_back(f);
         state.ResumeTiming();
     }
@@ -361,9 +372,9 @@ void BM_RunFrameTail(benchmark::State& state) {
                  static_cast<double>(speed), static_cast<long long>(frames.size()), p99, cpuP99, tail);
     // Each tail frame also goes to the first of its traits in this order, so that the shares
     // add up: the machine first, then the rarer and heavier kinds of work.
-    constexpr std::array<Trait, 11> kOrder = {kPreempted,  kGameOver,   kBlockLaid,  kPickup,
-                                             kCompact,    kHashHeavy,  kJumpOrRoll, kLaneChange,
-                                             kBotSwiped,  kBotRevive,  kAnimStarted};
+    constexpr std::array<Trait, 11> kOrder = {kPreempted, kGameOver,  kBlockLaid,  kPickup,
+                                              kCompact,   kHashHeavy, kJumpOrRoll, kLaneChange,
+                                              kBotSwiped, kBotRevive, kAnimStarted};
     std::array<long long, kTraitCount> firstInTail{};
     for (const Frame& f : frames) {
         if (f.wall < p99) continue;
@@ -379,13 +390,15 @@ void BM_RunFrameTail(benchmark::State& state) {
         std::vector<double> with;
         for (const Frame& f : frames)
             if ((f.traits >> t) & 1u) with.push_back(f.wall);
-        std::fprintf(stderr, "  %-30s %6lld %6lld %5.1f%% %10.1f\n", kTraitNames[t], inTail[t], firstInTail[t],
+        std::fprintf(stderr, "  %-30s %6lld %6lld %5.1f%% %10.1f\n", kTraitNames[t], inTail[t],
+                     firstInTail[t],
                      100.0 * static_cast<double>(inAll[t]) / static_cast<double>(frames.size()),
                      with.empty() ? 0.0 : quantile(with, 0.5));
     }
     std::fprintf(stderr, "  tail frames over the cpu p99 too: %lld; wall-cpu in the tail: median %.1f us\n",
                  cpuTail, quantile(tailGaps, 0.5));
-    std::fprintf(stderr, "  tail frames without the game's occasional work: %lld preempted, %lld unexplained\n",
+    std::fprintf(stderr,
+                 "  tail frames without the game's occasional work: %lld preempted, %lld unexplained\n",
                  noiseOnly, unexplained);
     state.counters["p99 us"] = p99;
     state.counters["cpu p99 us"] = cpuP99;

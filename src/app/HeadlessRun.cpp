@@ -225,9 +225,13 @@ const replay::Recording* HeadlessRun::recording() const {
     return services_ ? &services_->recorder.recording() : nullptr;
 }
 
-const AutoplayBot* HeadlessRun::bot() const { return services_ ? services_->bot.get() : nullptr; }
+const AutoplayBot* HeadlessRun::bot() const {
+    return services_ ? services_->bot.get() : nullptr;
+}
 
-int HeadlessRun::lastPhysicsSteps() const { return services_ ? services_->loop.lastPhysicsSteps() : 0; }
+int HeadlessRun::lastPhysicsSteps() const {
+    return services_ ? services_->loop.lastPhysicsSteps() : 0;
+}
 
 engine::Scene* HeadlessRun::scene() const { return services_ ? services_->scenes.activeScene() : nullptr; }
 
