@@ -118,8 +118,12 @@ void PhysicsWorld::Band::Compact() {
     if (!holes) return;
     const auto firstHole =
         std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.collider == nullptr; });
-    // Entries from the first hole on move down: an out-of-place one may now stand there.
-    if (unsorted) sortFrom = std::min(sortFrom, static_cast<std::size_t>(firstHole - entries.begin()));
+    // Entries from the first hole on move down: an out-of-place one may now stand there, and
+    // entries that met across a hole were never compared.
+    if (unsorted) {
+        sortFrom = std::min(sortFrom, static_cast<std::size_t>(firstHole - entries.begin()));
+        movedCount = kMovedRoom + 1;
+    }
     entries.erase(
         std::remove_if(firstHole, entries.end(), [](const Entry& e) { return e.collider == nullptr; }),
         entries.end());
@@ -142,12 +146,63 @@ void PhysicsWorld::Band::CheckOrderAt(std::size_t i) {
          Before(entries[i + 1].bounds, entries[i + 1].serial, entries[i].bounds, entries[i].serial))) {
         unsorted = true;
         sortFrom = std::min(sortFrom, i);
+        if (movedCount < kMovedRoom) moved[movedCount] = entries[i].collider;
+        ++movedCount;
     }
+}
+
+bool PhysicsWorld::Band::InvertedAt(std::size_t i) const {
+    return Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial);
+}
+
+void PhysicsWorld::Band::SwapDown(std::size_t i) {
+    std::swap(entries[i], entries[i - 1]);
+    entries[i].collider->entryIndex_ = i;
+    entries[i - 1].collider->entryIndex_ = i - 1;
+}
+
+bool PhysicsWorld::Band::PlaceMoved() {
+    // Every pair of neighbours out of order has an entry on the list (the check of the later
+    // of the two changes saw both final bounds). An entry taken from the list is moved, one
+    // swap of an out-of-order pair at a time, until it is in order with both neighbours; the
+    // pair that meets where it left is the only new one, and joins the list when out of order.
+    // When the list is empty no neighbours are out of order, so the band is sorted; the order
+    // is strict, so this is the order that sorting the whole band gives.
+    std::size_t pending = movedCount;
+    while (pending > 0) {
+        const std::size_t from = moved[--pending]->entryIndex_;
+        std::size_t i = from;
+        while (i > 0 && InvertedAt(i)) {
+            SwapDown(i);
+            --i;
+        }
+        while (i + 1 < entries.size() && InvertedAt(i + 1)) {
+            SwapDown(i + 1);
+            ++i;
+        }
+        // The neighbours that met where the entry stood: (from, from + 1) after a move down,
+        // (from - 1, from) after a move up.
+        const std::size_t met = i < from ? from + 1 : i > from ? from : 0;
+        if (met > 0 && met < entries.size() && InvertedAt(met)) {
+            if (pending == kMovedRoom) return false;
+            moved[pending++] = entries[met].collider;
+        }
+    }
+    return true;
 }
 
 void PhysicsWorld::Band::Sort() {
     if (!unsorted) return;
     unsorted = false;
+    const bool tooMany = movedCount > kMovedRoom;
+    const bool placed = !tooMany && PlaceMoved();
+    movedCount = 0;
+    if (placed) {
+        sortFrom = std::numeric_limits<std::size_t>::max();
+        return;
+    }
+    // Entries placed before the list ran out of room may stand anywhere: sort the whole band.
+    if (!tooMany) sortFrom = 0;
     // Insertion sort from the first entry that may be out of place (the order is strict, so
     // the result is the one sorting the whole band gives): only the few that moved are.
     const std::size_t from = std::max<std::size_t>(sortFrom, 1);

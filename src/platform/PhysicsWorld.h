@@ -184,6 +184,12 @@ private:
         bool unsorted = false;   // an entry changed and may be out of place
         // While unsorted: the entries before this index are in order among themselves.
         std::size_t sortFrom = std::numeric_limits<std::size_t>::max();
+        // While unsorted: the colliders whose entries were found out of order with a
+        // neighbour, when they are few; every other entry is in order with its neighbours.
+        // `movedCount` over the room means too many to place one by one.
+        static constexpr std::size_t kMovedRoom = 64;
+        Collider* moved[kMovedRoom] = {};
+        std::size_t movedCount = 0;
         // Where the last search ended: queries come in runs around the same place.
         mutable std::size_t hint = 0;
         /// Index of the first entry whose bounds may reach z `zMin` or beyond.
@@ -192,6 +198,14 @@ private:
         /// Marks the band unsorted when entry `i` is out of order with a neighbour.
         void CheckOrderAt(std::size_t i);
         void Sort();
+        /// Sort for a few entries out of place: each is moved to where it is in order with its
+        /// neighbours; false when the entries to move outgrew the room (nothing is lost: the
+        /// band is then sorted whole).
+        bool PlaceMoved();
+        /// Whether entry `i` must come before entry `i - 1`.
+        bool InvertedAt(std::size_t i) const;
+        /// Puts entries `i` and `i - 1` the other way round.
+        void SwapDown(std::size_t i);
     };
     static constexpr int kShort = 0;
     static constexpr int kLong = 1;
