@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/RunReport.h"
 #include "app/RunSampler.h"
+#include "platform/ObjectId.h"
 
 namespace engine {
 class Scene;
@@ -98,6 +99,9 @@ private:
     int restarts_ = 0;
     RunSampler sampler_; // what the end-of-frame samples saw
     std::map<std::string, int> pickups_;
+    // The character that was given its pickup counter, and in which scene activation.
+    engine::ObjectId counted_;
+    std::uint64_t countedActivation_ = 0;
 };
 
 /// The program's headless mode: runs `options`, prints a one-line summary to `out`, writes the

@@ -59,6 +59,9 @@ private:
     // are only ever added, so the first `maskedCount_` never change.
     std::uint64_t behaviourMask_ = 0;
     std::size_t maskedCount_ = 0;
+    // The number of the owner's components when every behaviour among them was found to keep
+    // the empty stay handler (a stay then calls nothing on this side); 0 until so found.
+    std::size_t quietStaysCount_ = 0;
 };
 
 /// Creation parameters of a box collider.

@@ -557,7 +557,27 @@ bool PhysicsWorld::AwaitsStart(Collider& c) {
     return false;
 }
 
+bool PhysicsWorld::StaysQuiet(Collider& c) {
+    const std::size_t count = c.gameObject().components().size();
+    if (c.quietStaysCount_ == count) return true;
+    if (count > kMasked) return false;
+    if (count > c.maskedCount_) CoverMask(c, count);
+    std::uint64_t bits = c.behaviourMask_ & (count == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1);
+    while (bits != 0) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        if (!static_cast<const Behaviour*>(c.gameObject().components()[i].get())->staysUnheard_) return false;
+    }
+    c.quietStaysCount_ = count;
+    return true;
+}
+
 void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bool began) {
+    // A stay on a side whose behaviours all keep the empty handler calls nothing there.
+    if (!began) {
+        Collider* h = colliders_[slotToHear];
+        if (!h || StaysQuiet(*h)) return;
+    }
     auto live = [&] {
         Collider* h = colliders_[slotToHear];
         Collider* o = colliders_[slotOther];

@@ -221,6 +221,9 @@ private:
     static Behaviour* BehaviourAt(Collider& c, std::size_t index);
     /// Whether a behaviour on `c`'s object takes part but has not had its first frame yet.
     static bool AwaitsStart(Collider& c);
+    /// Whether a stay calls nothing on `c`'s object: every behaviour on it has shown that it
+    /// keeps the empty stay handler (for good: components are only ever added).
+    static bool StaysQuiet(Collider& c);
 
     Scene& scene_;
     std::vector<Collider*> colliders_;
