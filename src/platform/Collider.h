@@ -22,7 +22,8 @@ class PhysicsWorld;
 class Collider : public Component {
 public:
     ~Collider() override;
-    /// Triggers report contacts and never block.
+    /// Triggers report contacts and never block. Set before the collider is attached: the
+    /// contact step keeps the kind it had when it joined the world.
     bool isTrigger = false;
     /// The collider's world bounds as of now.
     virtual Aabb worldBounds() const = 0;

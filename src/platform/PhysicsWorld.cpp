@@ -77,7 +77,12 @@ void PhysicsWorld::Register(Collider& c) {
     // Placed for real by the next refresh.
     c.band_ = kShort;
     c.entryIndex_ = bands_[kShort].entries.size();
-    bands_[kShort].entries.push_back(Entry{Aabb{}, &c, c.serial_, false});
+    Entry entry{Aabb{}, &c, c.serial_, false};
+    entry.active = c.isActiveAndEnabled();
+    entry.trigger = c.isTrigger;
+    entry.slot = static_cast<std::uint32_t>(c.worldIndex_);
+    entry.owner = &c.gameObject();
+    bands_[kShort].entries.push_back(entry);
     c.transform().colliders_.push_back(&c);
     c.stale_ = false;
     MarkStale(c);
@@ -106,11 +111,18 @@ void PhysicsWorld::MarkStale(Collider& c) {
     stale_.push_back(&c);
 }
 
+void PhysicsWorld::ActivityChanged(Collider& c) {
+    bands_[c.band_].entries[c.entryIndex_].active = c.isActiveAndEnabled();
+}
+
 void PhysicsWorld::Compact() {
     if (!holes_ || delivering_) return;
     std::erase(colliders_, nullptr);
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        colliders_[i]->worldIndex_ = i;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        c->worldIndex_ = i;
+        bands_[c->band_].entries[c->entryIndex_].slot = static_cast<std::uint32_t>(i);
+    }
     holes_ = false;
 }
 
@@ -462,15 +474,14 @@ void PhysicsWorld::DeliverContacts() {
                                (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
                                                                longOnes[l].bounds, longOnes[l].serial));
         const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
-        Collider* c = e.collider;
-        if (!c->isActiveAndEnabled()) continue;
+        if (!e.active) continue;
         Proxy p;
-        p.isCapsule = e.capsule && c->worldCapsule(p.capsule);
+        p.isCapsule = e.capsule && e.collider->worldCapsule(p.capsule);
         p.bounds = e.bounds;
-        p.owner = &c->gameObject();
-        p.slot = static_cast<std::uint32_t>(c->worldIndex_);
+        p.owner = e.owner;
+        p.slot = e.slot;
         p.serial = e.serial;
-        p.trigger = c->isTrigger;
+        p.trigger = e.trigger;
         anyTrigger = anyTrigger || p.trigger;
         proxies_.push_back(p);
     }

@@ -141,6 +141,12 @@ private:
         std::uint32_t serial = 0;
         bool capsule = false;
         bool plainBox = false; // a BoxCollider: its ray test is the box test on `bounds`
+        // What the contact step needs of the collider, kept here so that it walks the entries
+        // alone: whether it takes part (follows its activity), its kind, owner and slot.
+        bool active = false;
+        bool trigger = false;
+        std::uint32_t slot = 0;
+        const GameObject* owner = nullptr;
     };
     /// A collider taking part in this step, with its shape as of now.
     struct Proxy {
@@ -172,6 +178,9 @@ private:
                         glm::vec3& dir, glm::vec3& lo, glm::vec3& hi);
     /// Called by a collider whose world shape may have changed (its transform or its shape).
     void MarkStale(Collider& c);
+    /// Called by a registered collider when whether it takes part (enabled, on an active
+    /// object) may have changed.
+    void ActivityChanged(Collider& c);
     /// Brings the broad phase up to date: new bounds for stale colliders, dropped entries
     /// removed, the order restored.
     void Refresh() const;
