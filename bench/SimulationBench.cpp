@@ -34,6 +34,7 @@
 #include "replay/Recording.h"
 #include "runner/Controller.h"
 #include "scenes/Scenes.h"
+#include "state/Common.h"
 #include "state/ControllerState.h"
 #include "state/GameControllState.h"
 #include "world/Generation.h"
@@ -92,14 +93,15 @@ public:
                 g->obstracles.empty() ? engine::ObjectId{} : g->obstracles.back()};
     }
 
-    /// Items the runner has picked up so far in this scene, of every kind.
-    long long pickups() const {
+    /// Items the runner has picked up so far in this scene, of every kind, or of every kind
+    /// but coins.
+    long long pickups(bool coins = true) const {
         const engine::Scene* scene = run_->scene();
         const app::PickupCounter* counter = scene ? scene->FindObjectOfType<app::PickupCounter>() : nullptr;
         long long n = 0;
         if (counter) {
             for (const auto& [tag, count] : counter->counts())
-                n += count;
+                n += coins || tag != tags::kCoin ? count : 0;
         }
         return n;
     }
@@ -204,6 +206,7 @@ enum Trait : unsigned {
     kNoPhysicsStep, // the frame ran no fixed step (one frame in six at 60 frames per second)
     kTwoSteps,      // two or more fixed steps
     kPickup,        // the coin total or a pickup counter moved
+    kPowerUp,       // a pickup other than a coin
     kJumpOrRoll,    // a jump or a roll began or ended (a landing ends a jump)
     kLaneChange,    // the runner's target lane changed
     kBotPlanned,    // the bot scanned the lanes and planned (else it waited on its swipe)
@@ -220,6 +223,7 @@ constexpr std::array<const char*, kTraitCount> kTraitNames = {"block laid",
                                                               "no physics step",
                                                               "two physics steps",
                                                               "pickup",
+                                                              "pickup not a coin",
                                                               "jump/roll start or end",
                                                               "lane change",
                                                               "bot planned",
@@ -278,7 +282,7 @@ void BM_RunFrameTail(benchmark::State& state) {
         const app::AutoplayBot* bot = run->run().bot();
         const auto blocks = run->newestBlocks();
         const auto coins = GameControllState::coin;
-        const long long pickups = run->pickups();
+        const long long pickups = run->pickups(), powerUps = run->pickups(false);
         const bool jump = ControllerState::iJump, roll = ControllerState::iRoll, die = ControllerState::iDie,
                    saveMe = GameControllState::SaveMe, loadS = GameControllState::loadS;
         const float lane = runner ? runner->lane() : 0.0f;
@@ -305,6 +309,7 @@ void BM_RunFrameTail(benchmark::State& state) {
         mark(kNoPhysicsStep, run->run().lastPhysicsSteps() == 0);
         mark(kTwoSteps, run->run().lastPhysicsSteps() >= 2);
         mark(kPickup, sameScene && (GameControllState::coin != coins || run->pickups() != pickups));
+        mark(kPowerUp, sameScene && run->pickups(false) != powerUps);
         mark(kJumpOrRoll, ControllerState::iJump != jump || ControllerState::iRoll != roll);
         mark(kLaneChange, sameScene && runner && runner->lane() != lane);
         mark(kBotPlanned, bot->plans() != plans);
@@ -345,9 +350,10 @@ void BM_RunFrameTail(benchmark::State& state) {
 
     // The occasional work of the game itself: a tail frame with none of it (and not taken
     // away from the core) is not explained by the traits above.
-    constexpr unsigned kGameWork = 1u << kBlockLaid | 1u << kTwoSteps | 1u << kPickup | 1u << kJumpOrRoll |
-                                   1u << kLaneChange | 1u << kBotSwiped | 1u << kBotRevive | 1u << kGameOver |
-                                   1u << kCompact | 1u << kAnimStarted | 1u << kHashHeavy;
+    constexpr unsigned kGameWork = 1u << kBlockLaid | 1u << kTwoSteps | 1u << kPickup | 1u << kPowerUp |
+                                   1u << kJumpOrRoll | 1u << kLaneChange | 1u << kBotSwiped |
+                                   1u << kBotRevive | 1u << kGameOver | 1u << kCompact | 1u << kAnimStarted |
+                                   1u << kHashHeavy;
     std::array<long long, kTraitCount> inTail{}, inAll{};
     long long tail = 0, unexplained = 0, noiseOnly = 0, cpuTail = 0;
     std::vector<double> tailGaps;
@@ -372,9 +378,9 @@ void BM_RunFrameTail(benchmark::State& state) {
                  static_cast<double>(speed), static_cast<long long>(frames.size()), p99, cpuP99, tail);
     // Each tail frame also goes to the first of its traits in this order, so that the shares
     // add up: the machine first, then the rarer and heavier kinds of work.
-    constexpr std::array<Trait, 11> kOrder = {kPreempted, kGameOver,  kBlockLaid,  kPickup,
-                                              kCompact,   kHashHeavy, kJumpOrRoll, kLaneChange,
-                                              kBotSwiped, kBotRevive, kAnimStarted};
+    constexpr std::array<Trait, 12> kOrder = {kPreempted,  kGameOver,  kBlockLaid, kPowerUp,
+                                              kPickup,     kCompact,   kHashHeavy, kJumpOrRoll,
+                                              kLaneChange, kBotSwiped, kBotRevive, kAnimStarted};
     std::array<long long, kTraitCount> firstInTail{};
     for (const Frame& f : frames) {
         if (f.wall < p99) continue;
