@@ -73,6 +73,9 @@ private:
     };
 
     void Watch(const engine::GameObject& player);
+    /// The region whose colliders every ray of one lane's look (and its ground probes) meets.
+    engine::Aabb LaneRegion(int lane, float z, float lookahead) const;
+    /// Looks down `lane`, whose colliders were gathered into lanes_ for this `z` and `lookahead`.
     LaneView Scan(engine::Scene& scene, const engine::GameObject& player, int lane, float z, float lookahead) const;
     float FindLavaEdge(const engine::PhysicsWorld& world, float x, float zInside, float zOutside) const;
     bool IsLava(const engine::PhysicsWorld& world, float x, float z) const;
@@ -104,9 +107,9 @@ private:
     int revivePresses_ = 0;
     std::int64_t plans_ = 0;
     std::int64_t reviveLooks_ = 0;
-    // The colliders around the lane being scanned: every ray of one lane's look goes through
-    // them instead of through the whole world (kept between frames for its room).
-    mutable engine::RayRegion lane_;
+    // The colliders around each lane: every ray of one lane's look goes through them instead
+    // of through the whole world (kept between frames for their room).
+    engine::RayRegion lanes_[3];
     // The part of it under the lane's middle line, for the ground probes.
     mutable engine::RayRegion ground_;
     // Where along the track the lava colliders of the ground gathering lie (kept for its room).

@@ -400,6 +400,44 @@ void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
     }
 }
 
+void PhysicsWorld::GatherRayRegions(const Aabb* regions, RayRegion* const* outs, std::size_t count) const {
+    if (count == 0) return;
+    Refresh();
+    float zMin = regions[0].min.z, zMax = regions[0].max.z;
+    for (std::size_t i = 0; i < count; ++i) {
+        RayRegion& out = *outs[i];
+        out.bounds_ = regions[i];
+        out.world_ = this;
+        out.version_ = changes_;
+        out.candidates_.clear();
+        zMin = std::min(zMin, regions[i].min.z);
+        zMax = std::max(zMax, regions[i].max.z);
+    }
+    // The walk of GatherRayRegion over the stretch that covers every region: an entry before
+    // a region's own start, or after its end, cannot touch it, and each region's colliders
+    // come in the same order.
+    const std::vector<Entry>& shortOnes = bands_[kShort].entries;
+    const std::vector<Entry>& longOnes = bands_[kLong].entries;
+    std::size_t s = bands_[kShort].FirstReaching(zMin), l = bands_[kLong].FirstReaching(zMin);
+    while (s < shortOnes.size() || l < longOnes.size()) {
+        const bool takeShort =
+            l == longOnes.size() || (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
+                                                                    longOnes[l].bounds, longOnes[l].serial));
+        const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
+        if (e.bounds.min.z > zMax) {
+            if (takeShort)
+                s = shortOnes.size();
+            else
+                l = longOnes.size();
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (TouchesInclusive(e.bounds, regions[i]))
+                outs[i]->candidates_.push_back(RayRegion::Candidate{e.bounds, e.collider, e.serial, e.plainBox});
+        }
+    }
+}
+
 bool PhysicsWorld::Current(const RayRegion& region) const {
     return region.world_ == this && region.version_ == changes_ && stale_.empty();
 }

@@ -93,6 +93,9 @@ public:
     /// Gathers into `out` every registered collider whose bounds touch `region`, for casts
     /// through Raycast(RayRegion&, ...). Reuses `out`'s room.
     void GatherRayRegion(const Aabb& region, RayRegion& out) const;
+    /// GatherRayRegion(regions[i], *outs[i]) for each of the `count` regions, in one walk of
+    /// the world (lanes side by side along the same stretch of track).
+    void GatherRayRegions(const Aabb* regions, RayRegion* const* outs, std::size_t count) const;
     /// Gathers into `out` what GatherRayRegion(region, out) would, taking the colliders from
     /// `from` when `region` lies inside it and nothing changed since `from` was gathered (a
     /// narrower look, say down onto the ground, among a lane's colliders); otherwise from the
