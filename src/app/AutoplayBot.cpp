@@ -145,7 +145,8 @@ engine::Aabb AutoplayBot::LaneRegion(int lane, float z, float lookahead) const {
     const float heights[3] = {config_.lowRay, config_.midRay, config_.highRay};
     const int probes = static_cast<int>(std::ceil(lookahead / kProbeStep));
     const float pad = 0.25f + 1e-4f * (std::fabs(x) + std::fabs(z) + lookahead);
-    const float yLow = config_.floorY + std::min({heights[0], heights[1], heights[2], kProbeHeight - kProbeLength});
+    const float yLow =
+        config_.floorY + std::min({heights[0], heights[1], heights[2], kProbeHeight - kProbeLength});
     const float yHigh = config_.floorY + std::max({heights[0], heights[1], heights[2], kProbeHeight});
     const float zFar =
         z + std::max({kAheadFrom + lookahead, kBesideEndProbe, static_cast<float>(probes) * kProbeStep});

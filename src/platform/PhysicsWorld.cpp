@@ -433,7 +433,8 @@ void PhysicsWorld::GatherRayRegions(const Aabb* regions, RayRegion* const* outs,
         }
         for (std::size_t i = 0; i < count; ++i) {
             if (TouchesInclusive(e.bounds, regions[i]))
-                outs[i]->candidates_.push_back(RayRegion::Candidate{e.bounds, e.collider, e.serial, e.plainBox});
+                outs[i]->candidates_.push_back(
+                    RayRegion::Candidate{e.bounds, e.collider, e.serial, e.plainBox});
         }
     }
 }
@@ -611,7 +612,8 @@ bool PhysicsWorld::StaysQuiet(Collider& c) {
     if (c.quietStaysCount_ == count) return true;
     if (count > kMasked) return false;
     if (count > c.maskedCount_) CoverMask(c, count);
-    std::uint64_t bits = c.behaviourMask_ & (count == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1);
+    std::uint64_t bits =
+        c.behaviourMask_ & (count == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1);
     while (bits != 0) {
         const auto i = static_cast<std::size_t>(std::countr_zero(bits));
         bits &= bits - 1;
