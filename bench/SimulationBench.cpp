@@ -5,7 +5,8 @@
 // coin total or a pickup counter moved) and the other frames, and the median and 99th
 // percentile of the frame time. A second bench times the same kind of frames without the bot's
 // own thinking: the bot's sessions are recorded untimed and their input played back into the
-// same seeds at the same speed hold.
+// same seeds at the same speed hold. A third steps the first one's frames and tells what the
+// frames at or over the 99th percentile did.
 
 #include <algorithm>
 #include <array>
