@@ -42,7 +42,8 @@ int LaneIndex(int lane) { return lane + 1; }
 
 AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotConfig config) : input_(input), config_(config) {
     // Room for a busy lane at the top speed (some 40 colliders), and a few lava pools in it.
-    lane_.Reserve(128);
+    for (engine::RayRegion& lane : lanes_)
+        lane.Reserve(128);
     ground_.Reserve(128);
     lavaSpans_.reserve(32);
 }
@@ -136,6 +137,22 @@ float AutoplayBot::FindLavaEdge(const engine::PhysicsWorld& world, float x, floa
     return 0.5f * (zInside + zOutside);
 }
 
+engine::Aabb AutoplayBot::LaneRegion(int lane, float z, float lookahead) const {
+    // The beside and ahead rays at three heights and the ground probes. A ray that strays out
+    // of it (or a lane seen with odd settings) is cast through the whole world, with the same
+    // answer.
+    const float x = static_cast<float>(lane) * config_.laneSpacing;
+    const float heights[3] = {config_.lowRay, config_.midRay, config_.highRay};
+    const int probes = static_cast<int>(std::ceil(lookahead / kProbeStep));
+    const float pad = 0.25f + 1e-4f * (std::fabs(x) + std::fabs(z) + lookahead);
+    const float yLow =
+        config_.floorY + std::min({heights[0], heights[1], heights[2], kProbeHeight - kProbeLength});
+    const float yHigh = config_.floorY + std::max({heights[0], heights[1], heights[2], kProbeHeight});
+    const float zFar =
+        z + std::max({kAheadFrom + lookahead, kBesideEndProbe, static_cast<float>(probes) * kProbeStep});
+    return {{x - pad, yLow - pad, z + kBesideFrom - pad}, {x + pad, yHigh + pad, zFar + pad}};
+}
+
 AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::GameObject& player, int lane, float z,
                                         float lookahead) const {
     LaneView v;
@@ -145,23 +162,14 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
     float* slots[3] = {&v.low, &v.mid, &v.high};
     const float heights[3] = {config_.lowRay, config_.midRay, config_.highRay};
     const int probes = static_cast<int>(std::ceil(lookahead / kProbeStep));
+    const engine::RayRegion& region = lanes_[LaneIndex(lane)];
 
-    // One gathering of the lane's colliders for all its rays below: the beside and ahead rays
-    // at three heights and the ground probes. A ray that strays out of it (or a lane seen with
-    // odd settings) is cast through the whole world, with the same answer.
     {
         const float pad = 0.25f + 1e-4f * (std::fabs(x) + std::fabs(z) + lookahead);
-        const float yLow =
-            config_.floorY + std::min({heights[0], heights[1], heights[2], kProbeHeight - kProbeLength});
-        const float yHigh = config_.floorY + std::max({heights[0], heights[1], heights[2], kProbeHeight});
-        const float zFar =
-            z + std::max({kAheadFrom + lookahead, kBesideEndProbe, static_cast<float>(probes) * kProbeStep});
-        world.GatherRayRegion(
-            {{x - pad, yLow - pad, z + kBesideFrom - pad}, {x + pad, yHigh + pad, zFar + pad}}, lane_);
         // The ground probes, the most of the lane's rays, look straight down at the lane's
         // middle: only the few colliders under that line can answer them.
         const float probeTop = config_.floorY + kProbeHeight;
-        world.GatherRayRegion(lane_,
+        world.GatherRayRegion(region,
                               {{x - pad, probeTop - kProbeLength - pad, z - pad},
                                {x + pad, probeTop + pad, z + static_cast<float>(probes) * kProbeStep + pad}},
                               ground_);
@@ -174,20 +182,20 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
     for (int i = 0; i < 3; ++i) {
         const float y = config_.floorY + heights[i];
         engine::RaycastHit hit;
-        if (world.Raycast(lane_, {x, y, z + kBesideFrom}, forward, kBesideLength, hit, &player)) {
+        if (world.Raycast(region, {x, y, z + kBesideFrom}, forward, kBesideLength, hit, &player)) {
             // The front part of the character's span still counts as ahead of it.
             const float at = kBesideFrom + hit.distance;
             if (at >= 0.0f) *slots[i] = at;
             // Where the thing beside the character ends: look back at it from a little ahead.
             float end = kBesideEndProbe;
             engine::RaycastHit back;
-            if (world.Raycast(lane_, {x, y, z + kBesideEndProbe}, -forward, kBesideEndProbe - kBesideFrom,
+            if (world.Raycast(region, {x, y, z + kBesideEndProbe}, -forward, kBesideEndProbe - kBesideFrom,
                               back, &player))
                 end = kBesideEndProbe - back.distance;
             v.besideUntil = std::max(v.besideUntil, end);
         }
         if (std::isinf(*slots[i]) &&
-            world.Raycast(lane_, {x, y, z + kAheadFrom}, forward, lookahead, hit, &player))
+            world.Raycast(region, {x, y, z + kAheadFrom}, forward, lookahead, hit, &player))
             *slots[i] = kAheadFrom + hit.distance;
     }
 
@@ -235,6 +243,7 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
 }
 
 void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
+    ++plans_;
     const glm::vec3 p = player.transform().position();
     const float dt = engine::Time::deltaTime();
     const float speed = forwardSpeed_;
@@ -249,6 +258,11 @@ void AutoplayBot::Plan(engine::Scene& scene, const engine::GameObject& player) {
     }
 
     const float lookahead = std::clamp(speed * 1.3f + 6.0f, 10.0f, 70.0f);
+    // One walk of the world gathers the three lanes' colliders.
+    const engine::Aabb regions[kLanes] = {LaneRegion(-1, p.z, lookahead), LaneRegion(0, p.z, lookahead),
+                                          LaneRegion(1, p.z, lookahead)};
+    engine::RayRegion* const outs[kLanes] = {&lanes_[0], &lanes_[1], &lanes_[2]};
+    scene.physics().GatherRayRegions(regions, outs, kLanes);
     LaneView views[kLanes];
     for (int lane = -1; lane <= 1; ++lane) views[LaneIndex(lane)] = Scan(scene, player, lane, p.z, lookahead);
     const int c = headingLane_;
@@ -349,6 +363,7 @@ float AutoplayBot::RollLeft(float dt) const {
 }
 
 void AutoplayBot::HandleRevive(engine::Scene& scene) {
+    ++reviveLooks_;
     uiItems_.clear(); // the walk appends
     engine::UiSystem::CollectDrawList(scene, engine::kUiReferenceSize, uiItems_);
     bool shown = false;

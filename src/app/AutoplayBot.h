@@ -49,6 +49,10 @@ public:
     int swipes() const { return swipes_; }
     /// Revive taps made so far.
     int revivePresses() const { return revivePresses_; }
+    /// Frames in which the bot scanned the lanes and planned (not waiting on a swipe).
+    std::int64_t plans() const { return plans_; }
+    /// Frames in which the bot looked at the UI for the revive offer (the runner stood still).
+    std::int64_t reviveLooks() const { return reviveLooks_; }
     /// Told of every button the bot presses by name (a recording keeps them).
     std::function<void(std::string_view operation)> onPress;
 
@@ -69,6 +73,9 @@ private:
     };
 
     void Watch(const engine::GameObject& player);
+    /// The region whose colliders every ray of one lane's look (and its ground probes) meets.
+    engine::Aabb LaneRegion(int lane, float z, float lookahead) const;
+    /// Looks down `lane`, whose colliders were gathered into lanes_ for this `z` and `lookahead`.
     LaneView Scan(engine::Scene& scene, const engine::GameObject& player, int lane, float z, float lookahead) const;
     float FindLavaEdge(const engine::PhysicsWorld& world, float x, float zInside, float zOutside) const;
     bool IsLava(const engine::PhysicsWorld& world, float x, float z) const;
@@ -98,9 +105,11 @@ private:
     double offerSeenAt_ = -1.0;       ///< game time the revive button was first seen, or -1
     int swipes_ = 0;
     int revivePresses_ = 0;
-    // The colliders around the lane being scanned: every ray of one lane's look goes through
-    // them instead of through the whole world (kept between frames for its room).
-    mutable engine::RayRegion lane_;
+    std::int64_t plans_ = 0;
+    std::int64_t reviveLooks_ = 0;
+    // The colliders around each lane: every ray of one lane's look goes through them instead
+    // of through the whole world (kept between frames for their room).
+    engine::RayRegion lanes_[3];
     // The part of it under the lane's middle line, for the ground probes.
     mutable engine::RayRegion ground_;
     // Where along the track the lava colliders of the ground gathering lie (kept for its room).

@@ -158,10 +158,14 @@ HeadlessRun::OpenResult HeadlessRun::Open() {
 void HeadlessRun::OnInput(engine::Scene& scene) {
     Services& s = *services_;
     // Each (re)loaded run scene gets its own counter on the character. A reloaded scene may sit
-    // at the old one's address, so the counter itself tells whether this character has one.
+    // at the old one's address, so the counter itself tells whether this character has one; it
+    // is looked for once per character and scene activation (components are never taken off).
     if (engine::GameObject* player = scene.FindWithTag(tags::kPlayer);
-        player && !player->GetComponent<PickupCounter>())
-        player->AddComponent<PickupCounter>().tally = &pickups_;
+        player && (player->id() != counted_ || s.scenes.activations() != countedActivation_)) {
+        if (!player->GetComponent<PickupCounter>()) player->AddComponent<PickupCounter>().tally = &pickups_;
+        counted_ = player->id();
+        countedActivation_ = s.scenes.activations();
+    }
     const std::int64_t frame = engine::Time::frameCount();
     s.recorder.OnInput(engine::Input::state(), frame);
     if (options_.soak) RestartAfterGameOver(scene);
@@ -223,6 +227,14 @@ const engine::UiPressScript::Press* HeadlessRun::waitingPress() const {
 
 const replay::Recording* HeadlessRun::recording() const {
     return services_ ? &services_->recorder.recording() : nullptr;
+}
+
+const AutoplayBot* HeadlessRun::bot() const {
+    return services_ ? services_->bot.get() : nullptr;
+}
+
+int HeadlessRun::lastPhysicsSteps() const {
+    return services_ ? services_->loop.lastPhysicsSteps() : 0;
 }
 
 engine::Scene* HeadlessRun::scene() const { return services_ ? services_->scenes.activeScene() : nullptr; }

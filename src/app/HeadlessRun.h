@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/RunReport.h"
 #include "app/RunSampler.h"
+#include "platform/ObjectId.h"
 
 namespace engine {
 class Scene;
@@ -26,6 +27,8 @@ struct Recording;
 } // namespace replay
 
 namespace app {
+
+class AutoplayBot;
 
 class HeadlessRun {
 public:
@@ -66,6 +69,10 @@ public:
     std::int64_t frames() const { return frames_; }
     /// The session recorded so far (after Open; null before).
     const replay::Recording* recording() const;
+    /// The autoplay bot, or null when the run has none (or before Open).
+    const AutoplayBot* bot() const;
+    /// Physics steps run in the last frame.
+    int lastPhysicsSteps() const;
     /// Runs restarted after a game over (soak runs only).
     int restarts() const { return restarts_; }
     /// Presses of --press that found no pressable button when due.
@@ -92,6 +99,9 @@ private:
     int restarts_ = 0;
     RunSampler sampler_; // what the end-of-frame samples saw
     std::map<std::string, int> pickups_;
+    // The character that was given its pickup counter, and in which scene activation.
+    engine::ObjectId counted_;
+    std::uint64_t countedActivation_ = 0;
 };
 
 /// The program's headless mode: runs `options`, prints a one-line summary to `out`, writes the

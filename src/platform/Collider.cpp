@@ -12,8 +12,12 @@ Collider::~Collider() {
 
 void Collider::OnActivationChanged() {
     // The first call comes right after attaching (the owner is unknown in the constructor).
-    // Later calls change only whether the collider takes part, which every query checks.
-    if (!registered_) scene().physics().Register(*this);
+    // Later calls change only whether the collider takes part, which every query checks and
+    // the contact step keeps with the collider's entry.
+    if (!registered_)
+        scene().physics().Register(*this);
+    else if (world_)
+        world_->ActivityChanged(*this);
 }
 
 void Collider::ShapeChanged() { BoundsMayHaveChanged(); }

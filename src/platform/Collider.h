@@ -22,7 +22,8 @@ class PhysicsWorld;
 class Collider : public Component {
 public:
     ~Collider() override;
-    /// Triggers report contacts and never block.
+    /// Triggers report contacts and never block. Set before the collider is attached: the
+    /// contact step keeps the kind it had when it joined the world.
     bool isTrigger = false;
     /// The collider's world bounds as of now.
     virtual Aabb worldBounds() const = 0;
@@ -59,6 +60,9 @@ private:
     // are only ever added, so the first `maskedCount_` never change.
     std::uint64_t behaviourMask_ = 0;
     std::size_t maskedCount_ = 0;
+    // The number of the owner's components when every behaviour among them was found to keep
+    // the empty stay handler (a stay then calls nothing on this side); 0 until so found.
+    std::size_t quietStaysCount_ = 0;
 };
 
 /// Creation parameters of a box collider.

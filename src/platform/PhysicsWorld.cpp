@@ -77,7 +77,12 @@ void PhysicsWorld::Register(Collider& c) {
     // Placed for real by the next refresh.
     c.band_ = kShort;
     c.entryIndex_ = bands_[kShort].entries.size();
-    bands_[kShort].entries.push_back(Entry{Aabb{}, &c, c.serial_, false});
+    Entry entry{Aabb{}, &c, c.serial_, false};
+    entry.active = c.isActiveAndEnabled();
+    entry.trigger = c.isTrigger;
+    entry.slot = static_cast<std::uint32_t>(c.worldIndex_);
+    entry.owner = &c.gameObject();
+    bands_[kShort].entries.push_back(entry);
     c.transform().colliders_.push_back(&c);
     c.stale_ = false;
     MarkStale(c);
@@ -106,11 +111,18 @@ void PhysicsWorld::MarkStale(Collider& c) {
     stale_.push_back(&c);
 }
 
+void PhysicsWorld::ActivityChanged(Collider& c) {
+    bands_[c.band_].entries[c.entryIndex_].active = c.isActiveAndEnabled();
+}
+
 void PhysicsWorld::Compact() {
     if (!holes_ || delivering_) return;
     std::erase(colliders_, nullptr);
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        colliders_[i]->worldIndex_ = i;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        c->worldIndex_ = i;
+        bands_[c->band_].entries[c->entryIndex_].slot = static_cast<std::uint32_t>(i);
+    }
     holes_ = false;
 }
 
@@ -118,8 +130,12 @@ void PhysicsWorld::Band::Compact() {
     if (!holes) return;
     const auto firstHole =
         std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return e.collider == nullptr; });
-    // Entries from the first hole on move down: an out-of-place one may now stand there.
-    if (unsorted) sortFrom = std::min(sortFrom, static_cast<std::size_t>(firstHole - entries.begin()));
+    // Entries from the first hole on move down: an out-of-place one may now stand there, and
+    // entries that met across a hole were never compared.
+    if (unsorted) {
+        sortFrom = std::min(sortFrom, static_cast<std::size_t>(firstHole - entries.begin()));
+        movedCount = kMovedRoom + 1;
+    }
     entries.erase(
         std::remove_if(firstHole, entries.end(), [](const Entry& e) { return e.collider == nullptr; }),
         entries.end());
@@ -142,12 +158,63 @@ void PhysicsWorld::Band::CheckOrderAt(std::size_t i) {
          Before(entries[i + 1].bounds, entries[i + 1].serial, entries[i].bounds, entries[i].serial))) {
         unsorted = true;
         sortFrom = std::min(sortFrom, i);
+        if (movedCount < kMovedRoom) moved[movedCount] = entries[i].collider;
+        ++movedCount;
     }
+}
+
+bool PhysicsWorld::Band::InvertedAt(std::size_t i) const {
+    return Before(entries[i].bounds, entries[i].serial, entries[i - 1].bounds, entries[i - 1].serial);
+}
+
+void PhysicsWorld::Band::SwapDown(std::size_t i) {
+    std::swap(entries[i], entries[i - 1]);
+    entries[i].collider->entryIndex_ = i;
+    entries[i - 1].collider->entryIndex_ = i - 1;
+}
+
+bool PhysicsWorld::Band::PlaceMoved() {
+    // Every pair of neighbours out of order has an entry on the list (the check of the later
+    // of the two changes saw both final bounds). An entry taken from the list is moved, one
+    // swap of an out-of-order pair at a time, until it is in order with both neighbours; the
+    // pair that meets where it left is the only new one, and joins the list when out of order.
+    // When the list is empty no neighbours are out of order, so the band is sorted; the order
+    // is strict, so this is the order that sorting the whole band gives.
+    std::size_t pending = movedCount;
+    while (pending > 0) {
+        const std::size_t from = moved[--pending]->entryIndex_;
+        std::size_t i = from;
+        while (i > 0 && InvertedAt(i)) {
+            SwapDown(i);
+            --i;
+        }
+        while (i + 1 < entries.size() && InvertedAt(i + 1)) {
+            SwapDown(i + 1);
+            ++i;
+        }
+        // The neighbours that met where the entry stood: (from, from + 1) after a move down,
+        // (from - 1, from) after a move up.
+        const std::size_t met = i < from ? from + 1 : i > from ? from : 0;
+        if (met > 0 && met < entries.size() && InvertedAt(met)) {
+            if (pending == kMovedRoom) return false;
+            moved[pending++] = entries[met].collider;
+        }
+    }
+    return true;
 }
 
 void PhysicsWorld::Band::Sort() {
     if (!unsorted) return;
     unsorted = false;
+    const bool tooMany = movedCount > kMovedRoom;
+    const bool placed = !tooMany && PlaceMoved();
+    movedCount = 0;
+    if (placed) {
+        sortFrom = std::numeric_limits<std::size_t>::max();
+        return;
+    }
+    // Entries placed before the list ran out of room may stand anywhere: sort the whole band.
+    if (!tooMany) sortFrom = 0;
     // Insertion sort from the first entry that may be out of place (the order is strict, so
     // the result is the one sorting the whole band gives): only the few that moved are.
     const std::size_t from = std::max<std::size_t>(sortFrom, 1);
@@ -333,6 +400,45 @@ void PhysicsWorld::GatherRayRegion(const Aabb& region, RayRegion& out) const {
     }
 }
 
+void PhysicsWorld::GatherRayRegions(const Aabb* regions, RayRegion* const* outs, std::size_t count) const {
+    if (count == 0) return;
+    Refresh();
+    float zMin = regions[0].min.z, zMax = regions[0].max.z;
+    for (std::size_t i = 0; i < count; ++i) {
+        RayRegion& out = *outs[i];
+        out.bounds_ = regions[i];
+        out.world_ = this;
+        out.version_ = changes_;
+        out.candidates_.clear();
+        zMin = std::min(zMin, regions[i].min.z);
+        zMax = std::max(zMax, regions[i].max.z);
+    }
+    // The walk of GatherRayRegion over the stretch that covers every region: an entry before
+    // a region's own start, or after its end, cannot touch it, and each region's colliders
+    // come in the same order.
+    const std::vector<Entry>& shortOnes = bands_[kShort].entries;
+    const std::vector<Entry>& longOnes = bands_[kLong].entries;
+    std::size_t s = bands_[kShort].FirstReaching(zMin), l = bands_[kLong].FirstReaching(zMin);
+    while (s < shortOnes.size() || l < longOnes.size()) {
+        const bool takeShort =
+            l == longOnes.size() || (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
+                                                                    longOnes[l].bounds, longOnes[l].serial));
+        const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
+        if (e.bounds.min.z > zMax) {
+            if (takeShort)
+                s = shortOnes.size();
+            else
+                l = longOnes.size();
+            continue;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            if (TouchesInclusive(e.bounds, regions[i]))
+                outs[i]->candidates_.push_back(
+                    RayRegion::Candidate{e.bounds, e.collider, e.serial, e.plainBox});
+        }
+    }
+}
+
 bool PhysicsWorld::Current(const RayRegion& region) const {
     return region.world_ == this && region.version_ == changes_ && stale_.empty();
 }
@@ -407,15 +513,14 @@ void PhysicsWorld::DeliverContacts() {
                                (s < shortOnes.size() && Before(shortOnes[s].bounds, shortOnes[s].serial,
                                                                longOnes[l].bounds, longOnes[l].serial));
         const Entry& e = takeShort ? shortOnes[s++] : longOnes[l++];
-        Collider* c = e.collider;
-        if (!c->isActiveAndEnabled()) continue;
+        if (!e.active) continue;
         Proxy p;
-        p.isCapsule = e.capsule && c->worldCapsule(p.capsule);
+        p.isCapsule = e.capsule && e.collider->worldCapsule(p.capsule);
         p.bounds = e.bounds;
-        p.owner = &c->gameObject();
-        p.slot = static_cast<std::uint32_t>(c->worldIndex_);
+        p.owner = e.owner;
+        p.slot = e.slot;
         p.serial = e.serial;
-        p.trigger = c->isTrigger;
+        p.trigger = e.trigger;
         anyTrigger = anyTrigger || p.trigger;
         proxies_.push_back(p);
     }
@@ -502,7 +607,28 @@ bool PhysicsWorld::AwaitsStart(Collider& c) {
     return false;
 }
 
+bool PhysicsWorld::StaysQuiet(Collider& c) {
+    const std::size_t count = c.gameObject().components().size();
+    if (c.quietStaysCount_ == count) return true;
+    if (count > kMasked) return false;
+    if (count > c.maskedCount_) CoverMask(c, count);
+    std::uint64_t bits =
+        c.behaviourMask_ & (count == kMasked ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1);
+    while (bits != 0) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(bits));
+        bits &= bits - 1;
+        if (!static_cast<const Behaviour*>(c.gameObject().components()[i].get())->staysUnheard_) return false;
+    }
+    c.quietStaysCount_ = count;
+    return true;
+}
+
 void PhysicsWorld::Deliver(std::uint32_t slotToHear, std::uint32_t slotOther, bool began) {
+    // A stay on a side whose behaviours all keep the empty handler calls nothing there.
+    if (!began) {
+        Collider* h = colliders_[slotToHear];
+        if (!h || StaysQuiet(*h)) return;
+    }
     auto live = [&] {
         Collider* h = colliders_[slotToHear];
         Collider* o = colliders_[slotOther];

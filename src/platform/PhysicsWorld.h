@@ -93,6 +93,9 @@ public:
     /// Gathers into `out` every registered collider whose bounds touch `region`, for casts
     /// through Raycast(RayRegion&, ...). Reuses `out`'s room.
     void GatherRayRegion(const Aabb& region, RayRegion& out) const;
+    /// GatherRayRegion(regions[i], *outs[i]) for each of the `count` regions, in one walk of
+    /// the world (lanes side by side along the same stretch of track).
+    void GatherRayRegions(const Aabb* regions, RayRegion* const* outs, std::size_t count) const;
     /// Gathers into `out` what GatherRayRegion(region, out) would, taking the colliders from
     /// `from` when `region` lies inside it and nothing changed since `from` was gathered (a
     /// narrower look, say down onto the ground, among a lane's colliders); otherwise from the
@@ -141,6 +144,12 @@ private:
         std::uint32_t serial = 0;
         bool capsule = false;
         bool plainBox = false; // a BoxCollider: its ray test is the box test on `bounds`
+        // What the contact step needs of the collider, kept here so that it walks the entries
+        // alone: whether it takes part (follows its activity), its kind, owner and slot.
+        bool active = false;
+        bool trigger = false;
+        std::uint32_t slot = 0;
+        const GameObject* owner = nullptr;
     };
     /// A collider taking part in this step, with its shape as of now.
     struct Proxy {
@@ -172,6 +181,9 @@ private:
                         glm::vec3& dir, glm::vec3& lo, glm::vec3& hi);
     /// Called by a collider whose world shape may have changed (its transform or its shape).
     void MarkStale(Collider& c);
+    /// Called by a registered collider when whether it takes part (enabled, on an active
+    /// object) may have changed.
+    void ActivityChanged(Collider& c);
     /// Brings the broad phase up to date: new bounds for stale colliders, dropped entries
     /// removed, the order restored.
     void Refresh() const;
@@ -184,6 +196,12 @@ private:
         bool unsorted = false;   // an entry changed and may be out of place
         // While unsorted: the entries before this index are in order among themselves.
         std::size_t sortFrom = std::numeric_limits<std::size_t>::max();
+        // While unsorted: the colliders whose entries were found out of order with a
+        // neighbour, when they are few; every other entry is in order with its neighbours.
+        // `movedCount` over the room means too many to place one by one.
+        static constexpr std::size_t kMovedRoom = 64;
+        Collider* moved[kMovedRoom] = {};
+        std::size_t movedCount = 0;
         // Where the last search ended: queries come in runs around the same place.
         mutable std::size_t hint = 0;
         /// Index of the first entry whose bounds may reach z `zMin` or beyond.
@@ -192,6 +210,14 @@ private:
         /// Marks the band unsorted when entry `i` is out of order with a neighbour.
         void CheckOrderAt(std::size_t i);
         void Sort();
+        /// Sort for a few entries out of place: each is moved to where it is in order with its
+        /// neighbours; false when the entries to move outgrew the room (nothing is lost: the
+        /// band is then sorted whole).
+        bool PlaceMoved();
+        /// Whether entry `i` must come before entry `i - 1`.
+        bool InvertedAt(std::size_t i) const;
+        /// Puts entries `i` and `i - 1` the other way round.
+        void SwapDown(std::size_t i);
     };
     static constexpr int kShort = 0;
     static constexpr int kLong = 1;
@@ -207,6 +233,9 @@ private:
     static Behaviour* BehaviourAt(Collider& c, std::size_t index);
     /// Whether a behaviour on `c`'s object takes part but has not had its first frame yet.
     static bool AwaitsStart(Collider& c);
+    /// Whether a stay calls nothing on `c`'s object: every behaviour on it has shown that it
+    /// keeps the empty stay handler (for good: components are only ever added).
+    static bool StaysQuiet(Collider& c);
 
     Scene& scene_;
     std::vector<Collider*> colliders_;

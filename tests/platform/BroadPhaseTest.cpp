@@ -299,6 +299,25 @@ TEST_F(BroadPhaseTest, RandomChangesAgreeWithSearchingEveryCollider) {
             ASSERT_EQ(wide.size(), wideFresh.size()) << "round " << round;
             ASSERT_LE(ground.size(), lane.size());
             ASSERT_TRUE(w.Current(lane) && w.Current(ground));
+            // Three lanes side by side, staggered along the track, gathered in one walk: each
+            // holds what its own gathering holds, in the same order.
+            {
+                Aabb lanes[3];
+                RayRegion together[3], alone;
+                RayRegion* outs[3] = {&together[0], &together[1], &together[2]};
+                for (int k = 0; k < 3; ++k) {
+                    const float lx = static_cast<float>(k - 1) * 2.0f, lz = z0 + uniform(-10, 10);
+                    lanes[k] = {{lx - 0.3f, -1.0f, lz - 1.0f}, {lx + 0.3f, 3.0f, lz + uniform(5, 60)}};
+                }
+                w.GatherRayRegions(lanes, outs, 3);
+                for (int k = 0; k < 3; ++k) {
+                    w.GatherRayRegion(lanes[k], alone);
+                    ASSERT_TRUE(w.Current(together[k]));
+                    ASSERT_EQ(together[k].size(), alone.size()) << "round " << round << " lane " << k;
+                    for (std::size_t i = 0; i < alone.size(); ++i)
+                        ASSERT_EQ(&together[k].collider(i), &alone.collider(i)) << "round " << round;
+                }
+            }
             for (int r = 0; r < 40; ++r) {
                 if (r == 30) {
                     // Moved into (or out of) the lane after the gathering.

@@ -206,6 +206,25 @@ TEST_F(PhysicsWorldTest, ABehaviourWithoutAStayHandlerLeavesTheOthersHearing) {
     EXPECT_EQ(Frame(), (Log{"player stay coin", "coin stay player"}));
 }
 
+TEST_F(PhysicsWorldTest, ABehaviourAddedDuringAQuietContactHearsItsStays) {
+    // Every behaviour on the coin keeps the empty stay handler, so its stays call nothing
+    // there; a behaviour added during the contact that has a stay handler hears the next stay.
+    GameObject* coin = nullptr;
+    LoadScene([&](Scene& s) {
+        Player(s);
+        coin = &Box(s, "coin", "Coin", {0, 1, 5}, {0.8f, 0.8f, 0.2f}, true);
+        coin->AddComponent<EnterOnly>();
+    });
+    EXPECT_EQ(Frame(), Log{});
+    coin->transform().SetPosition({0, 1, 0.3f});
+    EXPECT_EQ(Frame(), (Log{"player enter coin", "gate enter player"}));
+    EXPECT_EQ(Frame(), Log{"player stay coin"});
+    EXPECT_EQ(Frame(), Log{"player stay coin"});
+    coin->AddComponent<Recorder>("late");
+    EXPECT_EQ(Frame(), Log{"player stay coin"}); // its first frame runs after the physics step
+    EXPECT_EQ(Frame(), (Log{"player stay coin", "late stay player"}));
+}
+
 TEST_F(PhysicsWorldTest, WhichPairsReportContacts) {
     LoadScene([&](Scene& s) {
         GameObject& player = Player(s);
