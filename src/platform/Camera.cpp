@@ -1,6 +1,7 @@
 #include "platform/Camera.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -25,6 +26,24 @@ glm::mat4 Camera::projectionMatrix(float aspect) const {
     const float n = std::max(nearClipPlane, 1e-4f);
     const float f = std::max(farClipPlane, n * 1.001f);
     return glm::perspective(glm::radians(fov), a, n, f);
+}
+
+glm::mat4 Camera::clipToWorldMatrix(float aspect) const {
+    const Transform& t = transform();
+    ClipToWorldInputs inputs;
+    inputs.position = t.position();
+    inputs.rotation = t.rotation();
+    inputs.aspect = aspect;
+    inputs.fieldOfView = fieldOfView;
+    inputs.nearClipPlane = nearClipPlane;
+    inputs.farClipPlane = farClipPlane;
+    static_assert(sizeof(ClipToWorldInputs) == 11 * sizeof(float), "compared as bytes: no padding");
+    if (!clipToWorldKept_ || std::memcmp(&inputs, &clipToWorldInputs_, sizeof inputs) != 0) {
+        clipToWorld_ = glm::inverse(projectionMatrix(aspect) * worldToCameraMatrix());
+        clipToWorldInputs_ = inputs;
+        clipToWorldKept_ = true;
+    }
+    return clipToWorld_;
 }
 
 } // namespace engine

@@ -46,9 +46,7 @@ bool SparksToCounter::Target(glm::vec3& out) const {
     const int w = std::max(engine::Input::screenWidth(), 1), h = std::max(engine::Input::screenHeight(), 1);
     const glm::vec2 canvas = engine::UiSystem::CanvasSpace(w, h).size;
     const glm::vec2 ndc = CounterOn(canvas) / canvas * 2.0f - 1.0f;
-    const glm::mat4 inverse =
-        glm::inverse(camera->projectionMatrix(static_cast<float>(w) / static_cast<float>(h)) *
-                     camera->worldToCameraMatrix());
+    const glm::mat4 inverse = camera->clipToWorldMatrix(static_cast<float>(w) / static_cast<float>(h));
     auto unproject = [&](float z) {
         const glm::vec4 p = inverse * glm::vec4(ndc, z, 1.0f);
         return glm::vec3(p) / p.w;
@@ -69,6 +67,9 @@ void SparksToCounter::LateUpdate() {
     // Fast at first and already a share of the way along: the sparkles leave the lanes ahead
     // (where the burst appears) from the first frame they are seen.
     const float eased = kHeadStart + (1.0f - kHeadStart) * (1.0f - (1.0f - t) * (1.0f - t));
+    // Every sparkle is a child of this root: one inversion of the root's matrix places them all
+    // (what Transform::SetPosition computes for each).
+    const glm::mat4 worldToRoot = glm::inverse(transform().localToWorld());
     std::size_t i = 0;
     for (engine::Transform* child : transform().children()) {
         if (i == count_) break;
@@ -76,7 +77,8 @@ void SparksToCounter::LateUpdate() {
         // the distance from it change evenly, so on screen the sparkle moves at once.
         const glm::vec3 start = from_[i] - eye, end = target - eye;
         const glm::vec3 dir = glm::normalize(glm::mix(glm::normalize(start), glm::normalize(end), eased));
-        child->SetPosition(eye + dir * glm::mix(glm::length(start), glm::length(end), eased));
+        const glm::vec3 place = eye + dir * glm::mix(glm::length(start), glm::length(end), eased);
+        child->SetLocalPosition(glm::vec3(worldToRoot * glm::vec4(place, 1.0f)));
         child->SetLocalScale(scale_[i] * (1.0f - 0.7f * t));
         ++i;
     }

@@ -1,6 +1,7 @@
 // A coin burst's sparkles end where the coin counter is seen: the point they fly to lies in
 // front of the camera and projects onto the counter's place on the canvas, for a tall and a
-// wide screen, a turned camera and a counter anchored to the top or the middle.
+// wide screen, a turned camera and a counter anchored to the top or the middle, and still does
+// after the camera moves, turns or changes its lens and the screen turns.
 
 #include <gtest/gtest.h>
 
@@ -42,19 +43,34 @@ TEST(SparksToCounterTest, TheSparklesEndWhereTheCounterIsSeen) {
         glm::vec3 target;
         EXPECT_FALSE(sparks.Target(target)) << "a target without a camera";
         s.SetMainCamera(&eye);
-        ASSERT_TRUE(sparks.Target(target));
 
-        const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
-        const glm::vec4 clip =
-            camera.projectionMatrix(aspect) * camera.worldToCameraMatrix() * glm::vec4(target, 1.0f);
-        ASSERT_GT(clip.w, 0.0f) << "behind the camera";
-        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        const glm::vec2 canvas = engine::UiSystem::CanvasSpace(c.width, c.height).size;
-        const glm::vec2 seen = (ndc + 1.0f) * 0.5f * canvas;
-        const glm::vec2 counter = sparks.CounterOn(canvas);
-        EXPECT_NEAR(seen.x, counter.x, 1.0f);
-        EXPECT_NEAR(seen.y, counter.y, 1.0f);
-        EXPECT_NEAR(glm::length(target - c.eye), sparks.depth, 1e-3f);
+        const auto expectOnCounter = [&](int width, int height) {
+            ASSERT_TRUE(sparks.Target(target));
+            const float aspect = static_cast<float>(width) / static_cast<float>(height);
+            const glm::vec4 clip =
+                camera.projectionMatrix(aspect) * camera.worldToCameraMatrix() * glm::vec4(target, 1.0f);
+            ASSERT_GT(clip.w, 0.0f) << "behind the camera";
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            const glm::vec2 canvas = engine::UiSystem::CanvasSpace(width, height).size;
+            const glm::vec2 seen = (ndc + 1.0f) * 0.5f * canvas;
+            const glm::vec2 counter = sparks.CounterOn(canvas);
+            EXPECT_NEAR(seen.x, counter.x, 1.0f);
+            EXPECT_NEAR(seen.y, counter.y, 1.0f);
+            EXPECT_NEAR(glm::length(target - eye.transform().position()), sparks.depth, 1e-3f);
+        };
+        expectOnCounter(c.width, c.height);
+
+        // The camera's kept inversion must follow every change: a move, a turn, another lens,
+        // the screen turned on its side.
+        eye.transform().SetPosition(c.eye + glm::vec3(1.5f, -0.5f, 12.0f));
+        expectOnCounter(c.width, c.height);
+        eye.transform().SetEulerAngles(c.eulerDegrees + glm::vec3(-6.0f, 25.0f, 0.0f));
+        expectOnCounter(c.width, c.height);
+        camera.fieldOfView = 45.0f;
+        expectOnCounter(c.width, c.height);
+        engine::Input::state().screenWidth = c.height;
+        engine::Input::state().screenHeight = c.width;
+        expectOnCounter(c.height, c.width);
     }
     engine::Input::Reset();
 }
