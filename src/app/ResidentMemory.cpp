@@ -4,6 +4,10 @@
 #include <sstream>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace app {
 
 std::optional<ResidentMemory> ResidentMemory::ReadSelf() {
@@ -32,6 +36,16 @@ std::optional<ResidentMemory> ResidentMemory::ReadSelf() {
     }
     if (!rss || !peak) return std::nullopt;
     return m;
+}
+
+bool ResidentMemory::ReturnFreeHeap() {
+#if defined(__GLIBC__)
+    // Keeps no pad at the top: the next allocation that needs more takes it again.
+    malloc_trim(0);
+    return true;
+#else
+    return false;
+#endif
 }
 
 } // namespace app

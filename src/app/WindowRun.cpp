@@ -15,6 +15,7 @@
 #include "app/ReplayRecorder.h"
 #include "app/ReplaySeed.h"
 #include "app/ReplayWindow.h"
+#include "app/ResidentMemory.h"
 #include "app/SavedData.h"
 #include "app/Timing.h"
 #include "flow/GameControll.h"
@@ -46,6 +47,11 @@
 namespace app {
 
 namespace {
+// Every this many shown frames (10 s at 60 fps) the heap's free pages go back to the kernel:
+// the renderer and the GL driver make and free buffers of changing sizes every few frames,
+// and the holes they leave below blocks still in use would otherwise stay resident.
+constexpr std::int64_t kReturnHeapEveryFrames = 600;
+
 // With the bot playing, the pointer is the bot's scripted one; SDL still delivers the window's
 // events (closing, focus, resizes), the screen size and the keys.
 class BotInput : public engine::InputSource {
@@ -250,6 +256,7 @@ WindowResult RunWindow(const Options& options, const std::function<void(engine::
             // has the driver's threads busy, and well before a player can press Play.
             if (shown == 0 && ahead.afterMenu) warmup.Add("run assets", ahead.afterMenu);
             ++shown;
+            if (shown % kReturnHeapEveryFrames == 0) ResidentMemory::ReturnFreeHeap();
             if (timing && !drawn.empty()) {
                 const engine::Scene* active = scenes.activeScene();
                 timing->FrameShown(drawn, active && Timing::PlayPressed(*active));

@@ -70,28 +70,40 @@ TextCache::TextCache(std::string fontPath) : fontPath_(fontPath.empty() ? Defaul
 
 TextCache::~TextCache() {
     for (auto& [key, e] : entries_) glDeleteTextures(1, &e.texture);
-    for (auto& [size, font] : fonts_) {
-        if (font) TTF_CloseFont(static_cast<TTF_Font*>(font));
-    }
+    if (font_) TTF_CloseFont(static_cast<TTF_Font*>(font_));
     if (ttfStarted_) TTF_Quit();
 }
 
 void* TextCache::Font(int pixelSize) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    // Through SDL_RWops, which read a file, or on Android an asset of the APK; the font is
-    // opened once per size and the stream closes with it (or at once when it is no font).
+    if (font_) {
+        // The same glyphs as a face opened at this size: SDL_ttf sets the face's character
+        // size and drops the glyphs it rendered at the size before.
+        if (pixelSize != fontSize_) {
+            if (TTF_SetFontSize(static_cast<TTF_Font*>(font_), pixelSize) != 0) {
+                engine::Log::Error("cannot set the font " + fontPath_ + " to " + std::to_string(pixelSize) +
+                                   " pixels: " + TTF_GetError());
+                return nullptr;
+            }
+            fontSize_ = pixelSize;
+        }
+        return font_;
+    }
+    if (fontFailed_) return nullptr;
+    // Through SDL_RWops, which read a file, or on Android an asset of the APK; the stream closes
+    // with the font (or at once when it is no font).
     TTF_Font* font = nullptr;
     if (ttfStarted_) {
         if (SDL_RWops* stream = SDL_RWFromFile(fontPath_.c_str(), "rb"))
             font = TTF_OpenFontRW(stream, 1, pixelSize);
     }
-    if (!font && !fontFailed_) {
+    if (!font) {
         fontFailed_ = true;
         engine::Log::Error("cannot open the font " + fontPath_ + ": " + TTF_GetError());
+        return nullptr;
     }
-    fonts_[pixelSize] = font;
-    return font;
+    font_ = font;
+    fontSize_ = pixelSize;
+    return font_;
 }
 
 const TextCache::Entry* TextCache::Get(const std::string& text, int pixelSize, TextLineAlign align) {
