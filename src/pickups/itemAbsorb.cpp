@@ -41,8 +41,8 @@ void itemAbsorb::Start() {
     cointimer = 0.0f;
     // Room for the effects that may be up at the same time (a coin burst lasts half a second,
     // and coins come several a second at speed), so that picking things up stays off the heap
-    // for the objects of the effects.
-    engine::Scene::PrepareMemoryFor(prefCoinDie, 8);
+    // for the objects of the effects. At the top speed 17 coin bursts were seen up at once.
+    engine::Scene::PrepareMemoryFor(prefCoinDie, 24);
     // The power-up entries' pictures, made now rather than when a power-up is picked up.
     sprites_.reserve(16);
     for (const TexturePtr* t : {&magnetIco, &mLoad})
