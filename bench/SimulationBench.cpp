@@ -124,19 +124,23 @@ void CountFrameTimes(benchmark::State& state, std::vector<double>& frameMicros) 
     state.counters["p99 us"] = at(0.99);
 }
 
+/// Replaces `run` with a fresh run of the next seed, played through the warm-up frames with the
+/// runner held at `speed`.
+void OpenWarmedUp(std::unique_ptr<Run>& run, std::uint64_t& seed, float speed) {
+    run.reset();
+    run = std::make_unique<Run>(seed++);
+    for (int i = 0; i < kWarmupFrames; ++i) {
+        ControllerState::speed = speed;
+        run->run().StepFrame();
+    }
+}
+
 /// Argument 0: the runner held at the start speed, 1: held at the top speed.
 void BM_RunFrame(benchmark::State& state) {
     const float speed = state.range(0) != 0 ? kTopSpeed : kStartSpeed;
     std::uint64_t seed = 2;
     std::unique_ptr<Run> run;
-    auto open = [&] {
-        run.reset();
-        run = std::make_unique<Run>(seed++);
-        for (int i = 0; i < kWarmupFrames; ++i) {
-            ControllerState::speed = speed;
-            run->run().StepFrame();
-        }
-    };
+    auto open = [&] { OpenWarmedUp(run, seed, speed); };
     open();
 
     long long blockFrames = 0, blockAllocations = 0, plainFrames = 0, plainAllocations = 0;
@@ -259,14 +263,7 @@ void BM_RunFrameTail(benchmark::State& state) {
     const float speed = state.range(0) != 0 ? kTopSpeed : kStartSpeed;
     std::uint64_t seed = 2;
     std::unique_ptr<Run> run;
-    auto open = [&] {
-        run.reset();
-        run = std::make_unique<Run>(seed++);
-        for (int i = 0; i < kWarmupFrames; ++i) {
-            ControllerState::speed = speed;
-            run->run().StepFrame();
-        }
-    };
+    auto open = [&] { OpenWarmedUp(run, seed, speed); };
     open();
     struct Frame {
         double wall = 0.0, cpu = 0.0, hash = 0.0;
