@@ -38,6 +38,12 @@ constexpr int kEdgeRefinements = 4;
 constexpr int kLanes = 3;
 
 int LaneIndex(int lane) { return lane + 1; }
+
+// The margin around a lane's gatherings, growing with the distances so that float rounding
+// of the rays' ends never takes them outside.
+float LanePad(float x, float z, float lookahead) {
+    return 0.25f + 1e-4f * (std::fabs(x) + std::fabs(z) + lookahead);
+}
 } // namespace
 
 AutoplayBot::AutoplayBot(engine::ScriptedInput& input, BotConfig config) : input_(input), config_(config) {
@@ -144,7 +150,7 @@ engine::Aabb AutoplayBot::LaneRegion(int lane, float z, float lookahead) const {
     const float x = static_cast<float>(lane) * config_.laneSpacing;
     const float heights[3] = {config_.lowRay, config_.midRay, config_.highRay};
     const int probes = static_cast<int>(std::ceil(lookahead / kProbeStep));
-    const float pad = 0.25f + 1e-4f * (std::fabs(x) + std::fabs(z) + lookahead);
+    const float pad = LanePad(x, z, lookahead);
     const float yLow =
         config_.floorY + std::min({heights[0], heights[1], heights[2], kProbeHeight - kProbeLength});
     const float yHigh = config_.floorY + std::max({heights[0], heights[1], heights[2], kProbeHeight});
@@ -165,7 +171,7 @@ AutoplayBot::LaneView AutoplayBot::Scan(engine::Scene& scene, const engine::Game
     const engine::RayRegion& region = lanes_[LaneIndex(lane)];
 
     {
-        const float pad = 0.25f + 1e-4f * (std::fabs(x) + std::fabs(z) + lookahead);
+        const float pad = LanePad(x, z, lookahead);
         // The ground probes, the most of the lane's rays, look straight down at the lane's
         // middle: only the few colliders under that line can answer them.
         const float probeTop = config_.floorY + kProbeHeight;
